@@ -13,5 +13,7 @@ int main(int argc, char* argv[]) {
     kansu::Form1 form;
     kansu::wireForm1(form).fitToScreen();
     kansu::platform::showLessonWindow(form);
+    if (!kansu::startAsAsked(form))
+        return 2;
     return app.exec();
 }

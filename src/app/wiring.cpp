@@ -5,6 +5,7 @@
 #include "board/board.h"
 #include "board/gridswitch.h"
 #include "board/step.h"
+#include "class/classroom.h"
 #include "graph/graph.h"
 #include "hearing/hearing.h"
 #include "lesson.h"
@@ -56,10 +57,17 @@ Presenter& wireForm1(Form1& form) {
     auto* hearing = new Hearing(form);
     QList<QAction*> view(presenter->zoomActions().begin(), presenter->zoomActions().end());
     view.append(presenter->fullScreenAction());
-    new LessonMenu(
-        form,
-        {{hearing->soundAction(), hearing->voicingAction(), hearing->playGraphAction()}, view});
+    // The class: menu entries only, until one is started or joined.
+    auto* classroom = new Classroom(form);
+    new LessonMenu(form,
+                   {{hearing->soundAction(), hearing->voicingAction(), hearing->playGraphAction()},
+                    view,
+                    classroom->menuActions()});
     return *presenter;
+}
+
+bool startAsAsked(Form1& form) {
+    return form.findChild<Classroom*>()->start(platform::startRequest());
 }
 
 } // namespace kansu

@@ -11,4 +11,9 @@ class Presenter;
 // window.
 Presenter& wireForm1(Form1& form);
 
+// Once the window is shown: opens the lesson at a state, or starts or joins
+// a class, as the program was asked (the command line, the page's address).
+// False, having said why, when the request cannot be done.
+bool startAsAsked(Form1& form);
+
 } // namespace kansu

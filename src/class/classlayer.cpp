@@ -1,0 +1,212 @@
+#include "classlayer.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kansu {
+
+namespace {
+
+// The status line's height as a share of the window's, and its colours.
+constexpr double kStatusShare = 0.045;
+const QColor kStatusBack(0, 0, 0, 170);
+const QColor kCoverDim(0, 0, 0, 200);
+
+QFont sizedFont(const QWidget& on, double pixels, bool bold = false) {
+    QFont font = on.font();
+    font.setPixelSize(std::max(8, int(pixels)));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+class StatusLine : public QWidget {
+  public:
+    explicit StatusLine(QWidget& window) : QWidget(&window) {
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        hide();
+    }
+    void set(const QString& text, const QString& action) {
+        text_ = text;
+        action_ = action;
+        setAccessibleName(action.isEmpty() ? text : text + QStringLiteral("、") + action);
+        setVisible(!text.isEmpty());
+        setCursor(action.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        fit();
+        update();
+    }
+    QString text() const { return text_; }
+    void fit() {
+        QWidget* window = parentWidget();
+        const int height = std::max(16, int(window->height() * kStatusShare));
+        const QFont font = sizedFont(*this, height * 0.6);
+        const QString shown = action_.isEmpty() ? text_ : text_ + QStringLiteral("  ▶ ") + action_;
+        const int width = QFontMetrics(font).horizontalAdvance(shown) + height;
+        setGeometry(height / 4, window->height() - height - height / 4, width, height);
+        raise();
+    }
+    std::function<void()> pressed;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kStatusBack);
+        painter.drawRoundedRect(rect(), height() / 2.0, height() / 2.0);
+        painter.setFont(sizedFont(*this, height() * 0.6));
+        painter.setPen(Qt::white);
+        const QString shown = action_.isEmpty() ? text_ : text_ + QStringLiteral("  ▶ ") + action_;
+        painter.drawText(rect().adjusted(height() / 2, 0, 0, 0), Qt::AlignVCenter, shown);
+    }
+    void mousePressEvent(QMouseEvent*) override {
+        if (!action_.isEmpty() && pressed)
+            pressed();
+    }
+
+  private:
+    QString text_;
+    QString action_;
+};
+
+class Cover : public QWidget {
+  public:
+    enum class Kind { None, Code, Pause, Notice };
+
+    explicit Cover(QWidget& window) : QWidget(&window) {
+        setFocusPolicy(Qt::StrongFocus);
+        hide();
+    }
+    void open(Kind kind, QStringList lines, QImage qr = {}) {
+        kind_ = kind;
+        lines_ = std::move(lines);
+        qr_ = std::move(qr);
+        setAccessibleName(lines_.value(0));
+        setAccessibleDescription(lines_.mid(1).join(QLatin1Char('\n')));
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+        setFocus(Qt::OtherFocusReason);
+        update();
+    }
+    void close() {
+        kind_ = Kind::None;
+        hide();
+    }
+    Kind kind() const { return kind_; }
+    QString text() const {
+        return kind_ == Kind::None ? QString() : lines_.join(QLatin1Char('\n'));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (kind_ != Kind::Pause)
+            close();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && kind_ != Kind::Pause) {
+            close();
+            return;
+        }
+        // In a pause, keys do not reach the lesson either.
+        event->accept();
+    }
+
+  private:
+    Kind kind_ = Kind::None;
+    QStringList lines_;
+    QImage qr_;
+};
+
+void Cover::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), kCoverDim);
+    const double unit = height() / 20.0;
+    QRectF card = rect().adjusted(width() / 10, height() / 10, -width() / 10, -height() / 10);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(card, unit / 2, unit / 2);
+    painter.setPen(Qt::black);
+    QRectF text = card.adjusted(unit, unit, -unit, -unit);
+    if (!qr_.isNull()) {
+        // The QR code as large as the card allows, its modules whole pixels.
+        const int side = int(std::min(text.height(), text.width() / 2));
+        const int module = std::max(1, side / qr_.width());
+        const QRect square(int(text.right()) - module * qr_.width(), int(text.top()),
+                           module * qr_.width(), module * qr_.height());
+        painter.drawImage(square, qr_);
+        text.setRight(square.left() - unit);
+    }
+    // The first line large (the code), the others smaller below it.
+    painter.setFont(sizedFont(*this, kind_ == Kind::Code ? unit * 3 : unit * 1.4, true));
+    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lines_.value(0));
+    painter.setFont(sizedFont(*this, unit * 0.8));
+    const QRectF rest = text.adjusted(0, kind_ == Kind::Code ? unit * 4.5 : unit * 3, 0, 0);
+    painter.drawText(rest, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
+                     lines_.mid(1).join(QLatin1Char('\n')));
+}
+
+ClassLayer::ClassLayer(QWidget& window)
+    : QObject(&window), window_(window), statusLine_(new StatusLine(window)),
+      cover_(new Cover(window)) {
+    statusLine_->pressed = [this] { emit followAgain(); };
+    window.installEventFilter(this);
+}
+
+ClassLayer::~ClassLayer() {
+    delete statusLine_;
+    delete cover_;
+}
+
+void ClassLayer::setStatus(const QString& text, const QString& action) {
+    statusLine_->set(text, action);
+}
+
+QString ClassLayer::status() const {
+    return statusLine_->text();
+}
+
+void ClassLayer::showCode(const QString& code, const QString& link, const QImage& qr) {
+    cover_->open(
+        Cover::Kind::Code,
+        {code, QStringLiteral("授業のコード"), link, QStringLiteral("Esc か押すと閉じます")}, qr);
+}
+
+void ClassLayer::setPaused(bool paused) {
+    if (paused && cover_->kind() != Cover::Kind::Pause)
+        cover_->open(Cover::Kind::Pause, {QStringLiteral("先生の画面を見てください")});
+    else if (!paused && cover_->kind() == Cover::Kind::Pause)
+        cover_->close();
+}
+
+bool ClassLayer::paused() const {
+    return cover_->kind() == Cover::Kind::Pause;
+}
+
+void ClassLayer::showNotice(const QString& text) {
+    cover_->open(Cover::Kind::Notice, {text, QStringLiteral("押すと閉じます")});
+}
+
+QString ClassLayer::coverText() const {
+    return cover_->text();
+}
+
+bool ClassLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void ClassLayer::place() {
+    statusLine_->fit();
+    if (cover_->isVisible())
+        cover_->setGeometry(window_.rect());
+}
+
+} // namespace kansu

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace kansu {
+
+// What the class shows over the lesson window, never in its surfaces: a
+// status line in the bottom corner ("授業 ACD347 ・ ついてきている"), and a
+// cover over the whole window for the class's code and its QR code, for a
+// pause ("先生の画面を見てください") or for a notice. The status line names
+// the class and counts, never names a pupil.
+class ClassLayer : public QObject {
+    Q_OBJECT
+  public:
+    explicit ClassLayer(QWidget& window);
+    ~ClassLayer() override;
+
+    // The status line, with a clickable `action` after it when not empty.
+    void setStatus(const QString& text, const QString& action = QString());
+    QString status() const;
+
+    // The class's code, its join link and the link's QR code, until Esc or a
+    // press closes the card.
+    void showCode(const QString& code, const QString& link, const QImage& qr);
+    // A pause: the lesson cannot be used until the teacher lifts it.
+    void setPaused(bool paused);
+    bool paused() const;
+    // A notice, until a press or Esc.
+    void showNotice(const QString& text);
+    // What the cover shows now, if anything: its lines, for the tests and
+    // screen readers.
+    QString coverText() const;
+
+  signals:
+    void followAgain();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void place();
+
+    QWidget& window_;
+    class StatusLine* statusLine_;
+    class Cover* cover_;
+};
+
+} // namespace kansu

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+// A connection to the school's message broker (MQTT 5 over WebSockets), as
+// the class needs it: publish, subscribe, a last will, and reconnection by
+// itself. On the desktop Eclipse Paho C++ in a module loaded on first use; in
+// a page the browser's mqtt.js, fetched on first use. Whatever thread the
+// library calls back on, the signals arrive on the thread that opened the
+// link.
+namespace kansu::platform {
+
+struct ClassLinkOptions {
+    QString url;      // ws://host:port/mqtt or wss://…
+    QString clientId; // letters and digits only
+    QString user;     // empty for none
+    QString password;
+    QString willTopic; // empty for no will
+    QByteArray willPayload;
+    int keepAliveSeconds = 20;
+};
+
+class ClassLink : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+    // QoS 1. A retained message with an empty payload clears the topic.
+    virtual void publish(const QString& topic, const QByteArray& payload, bool retained) = 0;
+    // Kept, and made again on every reconnection.
+    virtual void subscribe(const QString& filter) = 0;
+    virtual bool isConnected() const = 0;
+
+  signals:
+    void connectedChanged(bool connected);
+    // The broker refused this client (a wrong password): no retry.
+    void refused(const QString& why);
+    void received(const QString& topic, const QByteArray& payload);
+};
+
+// Lets a link go, also from inside one of its own signals: it is closed
+// once control is back in the event loop.
+inline void retire(std::unique_ptr<ClassLink>& link) {
+    if (link) {
+        link->disconnect();
+        link.release()->deleteLater();
+    }
+}
+
+// Opens a link, which keeps trying to connect (backing off to a few seconds)
+// until it is deleted. Nothing if the platform's library cannot be loaded,
+// having said why on standard error or the console.
+std::unique_ptr<ClassLink> openClassLink(const ClassLinkOptions& options);
+
+// The QR code of `text`, a pixel a module, black on white with its quiet
+// zone of four modules; a null image when it cannot be made.
+QImage qrCode(const QByteArray& text);
+
+// What the program was asked to do as it starts, beside the lesson: the
+// desktop's command line (--state, --teach URL --teacher NAME, --join LINK
+// --name NICK), the page's address (#state, ?class=CODE&name=NICK).
+struct StartRequest {
+    QString state;
+    QString teachSite;
+    QString teacher;
+    QString joinLink;
+    QString name;
+    QString error; // a request that cannot be read, in a line
+};
+StartRequest startRequest();
+// The teacher's password: KANSU_TEACHER_PASSWORD when set, else asked.
+QString teacherPassword(const QString& teacher);
+// Asks what a start from the menu needs: the site and the teacher's name
+// to teach, or the join link and a name to join. Nothing when cancelled.
+StartRequest askToTeach();
+StartRequest askToJoin();
+// Puts a text on the clipboard (a link to the lesson's state).
+void copyText(const QString& text);
+// Says a line on standard output (the page's console).
+void sayOnOutput(const QString& line);
+
+} // namespace kansu::platform
