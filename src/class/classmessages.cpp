@@ -54,11 +54,6 @@ bool isToken(const QString& text, int shortest, int longest) {
     return text.size() >= shortest && text.size() <= longest && token.match(text).hasMatch();
 }
 
-bool isSpeed(const QString& text) {
-    static const QRegularExpression speed(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
-    return speed.match(text).hasMatch();
-}
-
 bool isName(const QString& text) {
     if (text.isEmpty() || text.size() > kLongestPupilName)
         return false;
@@ -75,6 +70,11 @@ QString why(QString* reason, const QString& text) {
 }
 
 } // namespace
+
+bool isSpeedText(const QString& text) {
+    static const QRegularExpression speed(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
+    return speed.match(text).hasMatch();
+}
 
 QByteArray encodeLessonMessage(const LessonMessage& message) {
     QJsonObject object{{QStringLiteral("kansu"), kVersion},
@@ -141,7 +141,7 @@ std::optional<LessonMessage> parseLessonMessage(const QByteArray& bytes, QString
     message.open = object->value(QLatin1String("open")).toBool();
     message.gather = object->value(QLatin1String("gather")).toBool();
     message.speed = object->value(QLatin1String("speed")).toString();
-    if (!isSpeed(message.speed))
+    if (!isSpeedText(message.speed))
         return why(reason, QStringLiteral("speed out of range")), std::nullopt;
     message.movedTo = object->value(QLatin1String("movedTo")).toString();
     if (object->contains(QLatin1String("movedTo")) && !isToken(message.movedTo, 6, 6))

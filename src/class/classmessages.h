@@ -67,6 +67,10 @@ std::optional<LessonMessage> parseLessonMessage(const QByteArray& bytes, QString
 QByteArray encodePupilReport(const PupilReport& report);
 std::optional<PupilReport> parsePupilReport(const QByteArray& bytes, QString* why);
 
+// Whether a text of the speed box may travel: a number of up to three
+// digits and two decimals.
+bool isSpeedText(const QString& text);
+
 // The longest name a pupil may give, in characters.
 constexpr qsizetype kLongestPupilName = 20;
 

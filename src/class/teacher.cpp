@@ -38,11 +38,6 @@ class EnabledWatch : public QObject {
     std::function<void(bool)> changed_;
 };
 
-bool isSpeedText(const QString& text) {
-    static const QRegularExpression speed(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,2})?$"));
-    return speed.match(text).hasMatch();
-}
-
 } // namespace
 
 TeacherSession::TeacherSession(Form1& form, ClassAddress address, QString teacher, QString password,

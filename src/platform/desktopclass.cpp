@@ -2,6 +2,7 @@
 // loaded on first use, behind the program's ClassLink. Paho's calls arrive
 // on its thread and are carried over to the thread that opened the link.
 
+#include "brokermodule.h"
 #include "classlink.h"
 
 #include <QClipboard>
@@ -16,14 +17,6 @@
 #include <cstdio>
 #include <vector>
 
-extern "C" {
-struct KansuBrokerCallbacks {
-    void* context;
-    void (*connected)(void* context, bool up);
-    void (*failed)(void* context, int reasonCode, const char* why);
-    void (*received)(void* context, const char* topic, const char* payload, int length);
-};
-}
 
 namespace kansu::platform {
 

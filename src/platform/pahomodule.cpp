@@ -4,6 +4,8 @@
 // on its own thread; the program's side (desktopclass.cpp) carries each call
 // over to the window's thread.
 
+#include "brokermodule.h"
+
 #include <mqtt/async_client.h>
 
 #include <QtGlobal>
@@ -13,14 +15,6 @@
 #include <set>
 #include <string>
 
-extern "C" {
-struct KansuBrokerCallbacks {
-    void* context;
-    void (*connected)(void* context, bool up);
-    void (*failed)(void* context, int reasonCode, const char* why);
-    void (*received)(void* context, const char* topic, const char* payload, int length);
-};
-}
 
 namespace {
 
