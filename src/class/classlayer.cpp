@@ -128,28 +128,46 @@ void Cover::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), kCoverDim);
     const double unit = height() / 20.0;
-    QRectF card = rect().adjusted(width() / 10, height() / 10, -width() / 10, -height() / 10);
+    const QRectF card =
+        QRectF(rect()).adjusted(width() * 0.06, height() * 0.08, -width() * 0.06, -height() * 0.08);
     painter.setBrush(Qt::white);
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(card, unit / 2, unit / 2);
     painter.setPen(Qt::black);
     QRectF text = card.adjusted(unit, unit, -unit, -unit);
     if (!qr_.isNull()) {
-        // The QR code as large as the card allows, its modules whole pixels.
-        const int side = int(std::min(text.height(), text.width() / 2));
-        const int module = std::max(1, side / qr_.width());
-        const QRect square(int(text.right()) - module * qr_.width(), int(text.top()),
-                           module * qr_.width(), module * qr_.height());
+        // The QR code as large as half the card allows, its modules whole
+        // pixels, so that a camera across the room reads it.
+        const int most = int(std::min(text.height(), text.width() / 2));
+        const int module = std::max(1, most / qr_.width());
+        const int side = module * qr_.width();
+        const QRect square(int(text.right()) - side, int(text.center().y()) - side / 2, side, side);
         painter.drawImage(square, qr_);
         text.setRight(square.left() - unit);
     }
-    // The first line large (the code), the others smaller below it.
-    painter.setFont(sizedFont(*this, kind_ == Kind::Code ? unit * 3 : unit * 1.4, true));
-    painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, lines_.value(0));
+    // The code (or a notice's first line) as large as the column allows,
+    // with the other lines smaller below it.
+    QStringList lines = lines_;
+    const QString large = lines.takeFirst();
+    double top = text.top();
+    if (kind_ == Kind::Code && !lines.isEmpty()) {
+        painter.setFont(sizedFont(*this, unit * 1.2));
+        painter.drawText(QRectF(text.left(), top, text.width(), unit * 2), Qt::AlignCenter,
+                         lines.takeFirst());
+        top += unit * 2;
+    }
+    QFont font = sizedFont(*this, kind_ == Kind::Code ? unit * 4 : unit * 1.6, true);
+    const double fits = text.width() / std::max(1, QFontMetrics(font).horizontalAdvance(large));
+    if (fits < 1 && kind_ == Kind::Code)
+        font.setPixelSize(std::max(8, int(font.pixelSize() * fits)));
+    painter.setFont(font);
+    const QRectF first = painter.boundingRect(QRectF(text.left(), top, text.width(), text.height()),
+                                              Qt::AlignHCenter | Qt::TextWordWrap, large);
+    painter.drawText(first, Qt::AlignHCenter | Qt::TextWordWrap, large);
     painter.setFont(sizedFont(*this, unit * 0.8));
-    const QRectF rest = text.adjusted(0, kind_ == Kind::Code ? unit * 4.5 : unit * 3, 0, 0);
-    painter.drawText(rest, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
-                     lines_.mid(1).join(QLatin1Char('\n')));
+    painter.drawText(QRectF(text.left(), first.bottom() + unit, text.width(), text.bottom()),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
+                     lines.join(QLatin1Char('\n')));
 }
 
 ClassLayer::ClassLayer(QWidget& window)
