@@ -14,14 +14,16 @@ Classroom::Classroom(Form1& form)
     : QObject(&form), opener(&platform::openClassLink), form_(form),
       menu_(new QMenu(QStringLiteral("授業"), &form)) {
     actions_.startTeaching = add(QStringLiteral("授業を始める…"), [this] {
-        const auto request = platform::askToTeach();
-        if (!request.teacher.isEmpty())
-            teach(request.teachSite, request.teacher, platform::teacherPassword(request.teacher));
+        platform::askToTeach(this, [this](const platform::StartRequest& request) {
+            teach(request.teachSite, request.teacher, request.password);
+            updateMenu();
+        });
     });
     actions_.join = add(QStringLiteral("授業に参加…"), [this] {
-        const auto request = platform::askToJoin();
-        if (!request.joinLink.isEmpty())
+        platform::askToJoin(this, [this](const platform::StartRequest& request) {
             join(request.joinLink, request.name);
+            updateMenu();
+        });
     });
     actions_.showCode = add(QStringLiteral("コードを表示"), [this] { teacher_->showCode(); });
     auto* modes = new QActionGroup(this);

@@ -224,7 +224,11 @@ void TeacherSession::endClass() {
 
 void TeacherSession::showCode() {
     const QString link = address_.joinLink();
-    layer_->showCode(address_.code, link, platform::qrCode(link.toUtf8()));
+    layer_->showCode(address_.code, link, QImage());
+    platform::makeQrCode(link.toUtf8(), this, [this, code = address_.code, link](const QImage& qr) {
+        if (!qr.isNull() && layer_->coverText().startsWith(code)) // the card still open
+            layer_->showCode(code, link, qr);
+    });
 }
 
 void TeacherSession::showStatus() {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // A connection to the school's message broker (MQTT 5 over WebSockets), as
@@ -56,8 +57,9 @@ inline void retire(std::unique_ptr<ClassLink>& link) {
 std::unique_ptr<ClassLink> openClassLink(const ClassLinkOptions& options);
 
 // The QR code of `text`, a pixel a module, black on white with its quiet
-// zone of four modules; a null image when it cannot be made.
-QImage qrCode(const QByteArray& text);
+// zone of four modules, handed to `done` (at once on the desktop, once the
+// QR module is fetched in a page); a null image when it cannot be made.
+void makeQrCode(const QByteArray& text, QObject* context, std::function<void(const QImage&)> done);
 
 // What the program was asked to do as it starts, beside the lesson: the
 // desktop's command line (--state, --teach URL --teacher NAME, --join LINK
@@ -68,15 +70,17 @@ struct StartRequest {
     QString teacher;
     QString joinLink;
     QString name;
-    QString error; // a request that cannot be read, in a line
+    QString password; // asked, never on a command line
+    QString error;    // a request that cannot be read, in a line
 };
 StartRequest startRequest();
 // The teacher's password: KANSU_TEACHER_PASSWORD when set, else asked.
 QString teacherPassword(const QString& teacher);
-// Asks what a start from the menu needs: the site and the teacher's name
-// to teach, or the join link and a name to join. Nothing when cancelled.
-StartRequest askToTeach();
-StartRequest askToJoin();
+// Asks what a start from the menu needs, then hands it to `then` unless
+// cancelled: the site, the teacher's name and password to teach, or the
+// join link and a name to join.
+void askToTeach(QObject* context, std::function<void(const StartRequest&)> then);
+void askToJoin(QObject* context, std::function<void(const StartRequest&)> then);
 // Puts a text on the clipboard (a link to the lesson's state).
 void copyText(const QString& text);
 // Says a line on standard output (the page's console).

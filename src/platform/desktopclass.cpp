@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace kansu::platform {
 
 namespace {
@@ -162,6 +161,8 @@ class PahoLink : public ClassLink {
 
 } // namespace
 
+namespace {
+
 QImage qrCode(const QByteArray& text) {
     const BrokerModule* module = brokerModule();
     if (!module)
@@ -180,6 +181,12 @@ QImage qrCode(const QByteArray& text) {
         for (int x = 0; x < side; ++x)
             image.setPixel(x + kQuietZone, y + kQuietZone, modules[size_t(y * side + x)]);
     return image;
+}
+
+} // namespace
+
+void makeQrCode(const QByteArray& text, QObject*, std::function<void(const QImage&)> done) {
+    done(qrCode(text));
 }
 
 StartRequest startRequest() {
@@ -214,7 +221,7 @@ QString teacherPassword(const QString& teacher) {
                                  QLineEdit::Password);
 }
 
-StartRequest askToTeach() {
+void askToTeach(QObject*, std::function<void(const StartRequest&)> then) {
     StartRequest request;
     request.teachSite = QInputDialog::getText(nullptr, QStringLiteral("授業を始める"),
                                               QStringLiteral("学校のサイト"), QLineEdit::Normal,
@@ -222,14 +229,18 @@ StartRequest askToTeach() {
     if (!request.teachSite.isEmpty())
         request.teacher = QInputDialog::getText(nullptr, QStringLiteral("授業を始める"),
                                                 QStringLiteral("先生の名前"));
-    return request;
+    if (request.teacher.isEmpty())
+        return;
+    request.password = teacherPassword(request.teacher);
+    then(request);
 }
 
-StartRequest askToJoin() {
+void askToJoin(QObject*, std::function<void(const StartRequest&)> then) {
     StartRequest request;
     request.joinLink = QInputDialog::getText(nullptr, QStringLiteral("授業に参加"),
                                              QStringLiteral("参加のリンク"));
-    return request;
+    if (!request.joinLink.isEmpty())
+        then(request);
 }
 
 void copyText(const QString& text) {

@@ -464,8 +464,11 @@ def check_transfer(page, site, expect):
     whole = [path for path, status, _, _ in answers if status == 200]
     repeated = sorted({path for path in whole if whole.count(path) > 1})
     expect(not repeated, f"a first visit fetches each file once (again: {repeated})")
-    kept = {name for name in os.listdir(site) if not name.endswith((".gz", ".br"))}
+    kept = {name for name in os.listdir(site)
+            if os.path.isfile(os.path.join(site, name)) and not name.endswith((".gz", ".br"))}
     expect({path.lstrip("/") for path in whole} == kept, "the worker keeps every file of the site")
+    classy = [path for path, _, _, _ in answers if path.startswith("/class/")]
+    expect(not classy, f"a plain visit fetches nothing of the class ({classy})")
     encodings = {encoding for path, status, _, encoding in answers if path.endswith(".wasm")}
     expect(encodings & {"br", "gzip"}, f"the program is sent compressed ({encodings})")
     sent, least = sent_once(answers, site)

@@ -1,0 +1,152 @@
+"""The class in the page, in Chromium: a pupil's page joins a class through
+the school's nginx and Mosquitto as scripts/classroom runs them, follows a
+teacher (a script speaking the teacher's messages with a teacher's
+password), comes back after the broker is killed and started again, and
+drops a malformed message with one line on the console. What the page's
+lesson shows is read from the reports it sends its teacher.
+Usage: class_test.py --site build-web/site   (exit 77: the site is not built)"""
+
+import argparse
+import json
+import os
+import queue
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import paho.mqtt.client as mqtt
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from engines import PAINTED, Chromium, wait_until  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+CODE = "ACD347"
+TEACHER = "tanaka"
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Teacher:
+    """The teacher's side of the messages, as the lesson sends them."""
+
+    def __init__(self, port):
+        self.reports = queue.Queue()
+        self.sequence = 0
+        self.state = "chi=0"
+        self.client = mqtt.Client(client_id="teacherscript01", protocol=mqtt.MQTTv5,
+                                  transport="websockets")
+        self.client.ws_set_options(path="/mqtt/teacher")
+        self.client.username_pw_set(TEACHER, "secret")
+        self.client.on_connect = self._connected
+        self.client.on_message = lambda c, u, m: self.reports.put(json.loads(m.payload))
+        self.client.reconnect_delay_set(1, 2)
+        self.client.connect("127.0.0.1", port)
+        self.client.loop_start()
+
+    def _connected(self, client, userdata, flags, rc, properties=None):
+        client.subscribe(f"kansu/class/{CODE}/pupil/+", qos=1)
+        self.send(self.state, "sync")  # the broker keeps nothing across a restart
+
+    def send(self, state, act="sync", mode="follow"):
+        self.state = state
+        self.sequence += 1
+        self.raw(json.dumps({"kansu": 1, "session": "scriptsession1", "seq": self.sequence,
+                             "act": act, "state": state, "mode": mode, "running": False,
+                             "speed": "20", "open": True}).encode())
+
+    def raw(self, payload):
+        self.client.publish(f"kansu/class/{CODE}/lesson/{TEACHER}", payload, qos=1, retain=True)
+
+    def wait_report(self, condition, seconds=15):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            try:
+                report = self.reports.get(timeout=0.2)
+            except queue.Empty:
+                continue
+            if condition(report):
+                return report
+        return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    site = parser.parse_args().site
+    if not os.path.exists(os.path.join(site, "class", "class.js")):
+        print("the site is not built (scripts/web)")
+        return 77
+    failures = []
+
+    def expect(condition, what):
+        print(("ok   " if condition else "FAIL ") + what, flush=True)
+        if not condition:
+            failures.append(what)
+
+    with tempfile.TemporaryDirectory() as state:
+        os.environ["KANSU_TEACHERS"] = os.path.join(state, "teachers")
+        classroom = os.path.join(ROOT, "scripts", "classroom")
+        subprocess.run([classroom, "--add-teacher", TEACHER], input=b"secret\n", check=True,
+                       stdout=subprocess.DEVNULL)
+        port, broker = free_port(), free_port()
+        server = subprocess.Popen(
+            [classroom, "--port", str(port), "--broker-port", str(broker), "--state",
+             os.path.join(state, "run"), "--site", site],
+            stdout=subprocess.DEVNULL, start_new_session=True)
+        page = None
+        try:
+            time.sleep(1)
+            teacher = Teacher(port)
+            teacher.send("chi=3&y=blue&table=1")
+            page = Chromium()
+            page.open(f"http://127.0.0.1:{port}/kansu.html?class={CODE}&name=Hanako")
+            expect(wait_until(lambda: page.script("return " + PAINTED), 30), "the page is painted")
+            joined = teacher.wait_report(lambda r: r.get("name") == "Hanako"
+                                         and r.get("state") == "chi=3&y=blue&table=1")
+            expect(joined is not None and joined["follow"],
+                   "the pupil's page joins late and shows the teacher's lesson")
+            teacher.send("chi=3.5&y=blue&table=1", "step")
+            expect(teacher.wait_report(lambda r: r.get("state") == "chi=3.5&y=blue&table=1"),
+                   "it follows the teacher's step")
+
+            pid = int(open(os.path.join(state, "run", "mosquitto.pid")).read())
+            os.kill(pid, signal.SIGKILL)
+            time.sleep(1)
+            subprocess.run(["mosquitto", "-d", "-c", os.path.join(state, "run", "mosquitto.conf")],
+                           check=True)
+            started = time.monotonic()
+            teacher.send("chi=5&y=red", "sync")
+            back = teacher.wait_report(lambda r: r.get("state") == "chi=5&y=red", 20)
+            expect(back is not None, "after kill -9 and a restart the page has the teacher's "
+                   f"state again ({time.monotonic() - started:.1f} s)")
+
+            teacher.raw(b'{"kansu":1,"session":"scriptsession1","seq":9999,"act":"sync",'
+                        b'"state":"chi=99","mode":"follow","running":false,"speed":"20","open":true}')
+            dropped = wait_until(lambda: [e["message"] for e in page.driver.get_log("browser")
+                                          if "chi out of range" in e["message"]], 10)
+            expect(bool(dropped), f"a malformed message is dropped with a line ({dropped[:1]})")
+            teacher.send("chi=6&y=red", "sync")
+            expect(teacher.wait_report(lambda r: r.get("state") == "chi=6&y=red"),
+                   "and the class goes on")
+            # Looked at by hand: KANSU_SHOTS=folder keeps the page's picture.
+            page.screenshot().save(os.path.join(os.environ.get("KANSU_SHOTS", state),
+                                                "class-page.png"))
+            teacher.client.loop_stop()
+        finally:
+            if page:
+                page.close()
+            os.killpg(server.pid, signal.SIGTERM)
+            server.wait(10)
+    print(f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
