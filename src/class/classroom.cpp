@@ -98,6 +98,10 @@ bool Classroom::start(const platform::StartRequest& request) {
         }
         bringLessonTo(form_, *state);
     }
+    if (request.askToTeach) {
+        actions_.startTeaching->trigger();
+        return true;
+    }
     if (!request.teachSite.isEmpty())
         return teach(request.teachSite, request.teacher,
                      platform::teacherPassword(request.teacher));

@@ -63,7 +63,7 @@ void makeQrCode(const QByteArray& text, QObject* context, std::function<void(con
 
 // What the program was asked to do as it starts, beside the lesson: the
 // desktop's command line (--state, --teach URL --teacher NAME, --join LINK
-// --name NICK), the page's address (#state, ?class=CODE&name=NICK).
+// --name NICK), the page's address (#state, ?class=CODE&name=NICK, ?teach).
 struct StartRequest {
     QString state;
     QString teachSite;
@@ -71,6 +71,7 @@ struct StartRequest {
     QString joinLink;
     QString name;
     QString password; // asked, never on a command line
+    bool askToTeach = false; // the page's ?teach: the teacher's form at once
     QString error;    // a request that cannot be read, in a line
 };
 StartRequest startRequest();

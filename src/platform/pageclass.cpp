@@ -230,8 +230,11 @@ StartRequest startRequest() {
     const QString fragment = locationPart("hash");
     if (fragment.size() > 1)
         request.state = QUrl::fromPercentEncoding(fragment.mid(1).toUtf8());
-    if (locationPart("search").contains(QLatin1String("class=")))
+    const QString search = locationPart("search");
+    if (search.contains(QLatin1String("class=")))
         request.joinLink = locationPart("href");
+    else if (search == u"?teach")
+        request.askToTeach = true;
     return request;
 }
 

@@ -10,6 +10,7 @@ import argparse
 import json
 import os
 import queue
+import shutil
 import signal
 import socket
 import subprocess
@@ -74,6 +75,64 @@ class Teacher:
             if condition(report):
                 return report
         return None
+
+
+def teach_in_page(site, expect):
+    """A teacher's page: ?teach asks for the name and password in the page's
+    own form, the code and the join link's QR code cover the lesson, and a
+    pupil with the code hears the lesson."""
+    with tempfile.TemporaryDirectory() as state:
+        port, broker = free_port(), free_port()
+        server = subprocess.Popen(
+            [os.path.join(ROOT, "scripts", "classroom"), "--port", str(port), "--broker-port",
+             str(broker), "--state", os.path.join(state, "run"), "--site", site],
+            stdout=subprocess.DEVNULL, start_new_session=True)
+        page = None
+        try:
+            time.sleep(1)
+            page = Chromium()
+            page.open(f"http://127.0.0.1:{port}/kansu.html?teach")
+            expect(wait_until(lambda: page.script("return " + PAINTED), 30), "the teacher's page is painted")
+            form = wait_until(lambda: page.script(
+                "return document.querySelector('dialog.kansu-class-form[open]') !== null"), 15)
+            expect(form, "?teach asks for the teacher in the page's own form")
+            page.script("""
+                const form = document.querySelector('dialog.kansu-class-form form');
+                form.teacher.value = 'tanaka'; form.password.value = 'secret';
+                form.querySelector('button[value=ok]').click();""")
+            said = wait_until(lambda: [e["message"] for e in page.driver.get_log("browser")
+                                       if "授業 " in e["message"]], 15)
+            line = said[0].rsplit('"', 2)[-2] if said else ""
+            expect(line.startswith("授業 "), f"the page says the class's code and link ({line})")
+            code, link = (line.split()[1:3] + ["", ""])[:2] if line else ("", "")
+            heard = queue.Queue()
+            pupil = mqtt.Client(client_id="pupilscript0001", protocol=mqtt.MQTTv5,
+                                transport="websockets")
+            pupil.ws_set_options(path="/mqtt")
+            pupil.username_pw_set(code)
+            pupil.on_connect = lambda c, u, f, rc, p=None: c.subscribe(
+                f"kansu/class/{code}/lesson/+", 1)
+            pupil.on_message = lambda c, u, m: heard.put(json.loads(m.payload))
+            pupil.connect("127.0.0.1", port)
+            pupil.loop_start()
+            try:
+                lesson = heard.get(timeout=15)
+            except queue.Empty:
+                lesson = {}
+            pupil.loop_stop()
+            expect(lesson.get("state") == "chi=0", f"a pupil with the code hears the lesson ({lesson})")
+            picture = os.path.join(os.environ.get("KANSU_SHOTS", state), "class-page-teacher.png")
+            time.sleep(1)  # the QR module arrives after the card
+            page.screenshot().save(picture)
+            if shutil.which("zbarimg"):
+                read = subprocess.run(["zbarimg", "-q", "--raw", picture], capture_output=True,
+                                      text=True).stdout.strip()
+                expect(read == link, f"the card's QR code reads as the join link ({read})")
+        finally:
+            if page:
+                page.close()
+            os.killpg(server.pid, signal.SIGTERM)
+            server.wait(10)
 
 
 def main():
@@ -144,6 +203,7 @@ def main():
                 page.close()
             os.killpg(server.pid, signal.SIGTERM)
             server.wait(10)
+        teach_in_page(site, expect)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
