@@ -102,6 +102,8 @@ class TestClass : public QObject {
         if (mode == 2) {
             QTRY_COMPARE(pupil.StepCount, 45); // paused pupils still see the teacher's lesson
             QCOMPARE(layer->coverText(), QStringLiteral("先生の画面を見てください"));
+            QTest::keyClick(&pupil, Qt::Key_PageDown); // nor do the lesson's keys reach it
+            QCOMPARE(pupil.StepCount, 45);
             room->session().setMode(ClassMode::Follow);
             QTRY_VERIFY(!layer->paused());
         } else {

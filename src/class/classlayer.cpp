@@ -1,5 +1,6 @@
 #include "classlayer.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -197,10 +198,21 @@ void ClassLayer::showCode(const QString& code, const QString& link, const QImage
 }
 
 void ClassLayer::setPaused(bool paused) {
-    if (paused && cover_->kind() != Cover::Kind::Pause)
+    if (paused && cover_->kind() != Cover::Kind::Pause) {
         cover_->open(Cover::Kind::Pause, {QStringLiteral("先生の画面を見てください")});
-    else if (!paused && cover_->kind() == Cover::Kind::Pause)
+        // The window's keys rest too (a step key would reach the lesson
+        // under the cover); those the lesson had resting stay so.
+        for (QAction* action : window_.actions())
+            if (action->isEnabled()) {
+                action->setEnabled(false);
+                restedKeys_ << action;
+            }
+    } else if (!paused && cover_->kind() == Cover::Kind::Pause) {
         cover_->close();
+        for (QAction* action : std::exchange(restedKeys_, {}))
+            if (action)
+                action->setEnabled(true);
+    }
 }
 
 bool ClassLayer::paused() const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAction>
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +48,7 @@ class ClassLayer : public QObject {
     QWidget& window_;
     class StatusLine* statusLine_;
     class Cover* cover_;
+    QList<QPointer<QAction>> restedKeys_;
 };
 
 } // namespace kansu
