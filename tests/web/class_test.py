@@ -135,10 +135,62 @@ def teach_in_page(site, expect):
             server.wait(10)
 
 
+def desktop_teacher_page_pupil(site, kansu, expect):
+    """The desktop program teaching (opened at a state), a pupil's page
+    following it: the page reports the desktop's lesson."""
+    with tempfile.TemporaryDirectory() as state:
+        port, broker = free_port(), free_port()
+        server = subprocess.Popen(
+            [os.path.join(ROOT, "scripts", "classroom"), "--port", str(port), "--broker-port",
+             str(broker), "--state", os.path.join(state, "run"), "--site", site],
+            stdout=subprocess.DEVNULL, start_new_session=True)
+        page = teacher = None
+        try:
+            time.sleep(1)
+            teacher = subprocess.Popen(
+                [kansu, "--teach", f"http://127.0.0.1:{port}/", "--teacher", TEACHER,
+                 "--state", "chi=4.5&y=yellow&graph=1&grid=1"],
+                stdout=subprocess.PIPE, text=True,
+                env=dict(os.environ, KANSU_TEACHER_PASSWORD="secret", QT_QPA_PLATFORM="offscreen"))
+            line = teacher.stdout.readline().split()
+            expect(len(line) == 3 and line[0] == "授業", f"the desktop says 授業 CODE LINK ({line})")
+            reports = queue.Queue()
+            listener = mqtt.Client(client_id="auditscript001", protocol=mqtt.MQTTv5,
+                                   transport="websockets")
+            listener.ws_set_options(path="/mqtt/teacher")
+            listener.username_pw_set(TEACHER, "secret")
+            listener.on_connect = lambda c, u, f, rc, p=None: c.subscribe(
+                f"kansu/class/{line[1]}/pupil/+", 1)
+            listener.on_message = lambda c, u, m: reports.put(json.loads(m.payload))
+            listener.connect("127.0.0.1", port)
+            listener.loop_start()
+            page = Chromium()
+            page.open(line[2])
+            wanted = "chi=4.5&y=yellow&graph=1&grid=1"
+            deadline, followed = time.monotonic() + 30, False
+            while not followed and time.monotonic() < deadline:
+                try:
+                    followed = reports.get(timeout=0.5).get("state") == wanted
+                except queue.Empty:
+                    pass
+            listener.loop_stop()
+            expect(followed, "a pupil's page shows the desktop teacher's lesson")
+        finally:
+            if page:
+                page.close()
+            if teacher:
+                teacher.terminate()
+                teacher.wait(10)
+            os.killpg(server.pid, signal.SIGTERM)
+            server.wait(10)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
-    site = parser.parse_args().site
+    parser.add_argument("--kansu", help="the desktop program, to teach a page")
+    arguments = parser.parse_args()
+    site = arguments.site
     if not os.path.exists(os.path.join(site, "class", "class.js")):
         print("the site is not built (scripts/web)")
         return 77
@@ -204,6 +256,8 @@ def main():
             os.killpg(server.pid, signal.SIGTERM)
             server.wait(10)
         teach_in_page(site, expect)
+        if arguments.kansu:
+            desktop_teacher_page_pupil(site, arguments.kansu, expect)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
