@@ -8,6 +8,7 @@
 #include "link/lessonstate.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 using namespace kansu;
 using namespace kansu::testing;
@@ -107,6 +108,32 @@ class TestLessonState : public LessonTest {
         bringLessonTo(form(), readLessonState(*clicked.form));
         QVERIFY(sameSurfaces(form(), *clicked.form));
         QCOMPARE(readLessonState(form()), readLessonState(*clicked.form));
+    }
+
+    // The link to the lesson as it is: read back, it opens the same state.
+    void copiedLinkOpensTheSameState() {
+        showPanelsAndChoose(form(), 1);
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(form().susumu, Qt::LeftButton);
+        const QUrl link(classroomOf(form()).stateLink());
+        QCOMPARE(link.fileName(), QStringLiteral("kansu.html"));
+        QCOMPARE(parseLessonState(link.fragment()), std::optional(readLessonState(form())));
+    }
+
+    // A state that cannot be read: the command line fails, a page's
+    // address opens the lesson as always.
+    void unreadableStartState_data() {
+        addRows<bool>("strict", {{"command line", true}, {"page", false}});
+    }
+    void unreadableStartState() {
+        QFETCH(bool, strict);
+        platform::StartRequest request;
+        request.state = QStringLiteral("chi=99&y=blue");
+        request.strict = strict;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("not a lesson state")));
+        QCOMPARE(classroomOf(form()).start(request), !strict);
+        QCOMPARE(readLessonState(form()), LessonState{});
     }
 
     void readsJoinLinks_data() {

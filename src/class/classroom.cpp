@@ -84,30 +84,34 @@ void Classroom::updateMenu() {
 }
 
 bool Classroom::start(const platform::StartRequest& request) {
+    return startAsked(request) || !request.strict;
+}
+
+bool Classroom::startAsked(const platform::StartRequest& request) {
     if (!request.error.isEmpty()) {
         qWarning("kansu: %s", qPrintable(request.error));
         return false;
     }
+    bool done = true;
     if (!request.state.isEmpty()) {
         QString why;
-        const auto state = parseLessonState(request.state, &why);
-        if (!state) {
+        if (const auto state = parseLessonState(request.state, &why)) {
+            bringLessonTo(form_, *state);
+        } else {
             qWarning("kansu: not a lesson state (%s): %s", qPrintable(why),
                      qPrintable(request.state.left(kLongestStateText)));
-            return false;
+            done = false;
         }
-        bringLessonTo(form_, *state);
     }
-    if (request.askToTeach) {
+    if (request.askToTeach)
         actions_.startTeaching->trigger();
-        return true;
-    }
-    if (!request.teachSite.isEmpty())
-        return teach(request.teachSite, request.teacher,
-                     platform::teacherPassword(request.teacher));
-    if (!request.joinLink.isEmpty())
-        return join(request.joinLink, request.name);
-    return true;
+    else if (!request.teachSite.isEmpty())
+        done =
+            teach(request.teachSite, request.teacher, platform::teacherPassword(request.teacher)) &&
+            done;
+    else if (!request.joinLink.isEmpty())
+        done = join(request.joinLink, request.name) && done;
+    return done;
 }
 
 bool Classroom::teach(const QString& site, const QString& teacher, const QString& password) {
@@ -146,11 +150,15 @@ bool Classroom::join(const QString& link, const QString& name) {
 }
 
 QString Classroom::stateLink() const {
-    const QString state = lessonStateText(readLessonState(form_));
-    if (teacher_)
-        return teacher_->address().site.resolved(QUrl(QStringLiteral("kansu.html"))).toString() +
-               QLatin1Char('#') + state;
-    return QStringLiteral("kansu.html#") + state;
+    // On the class's site, or the page's own; the desktop alone knows no
+    // site, and gives the page's name for a site to put before it.
+    QUrl site = teacher_ ? teacher_->address().site
+                : pupil_ ? pupil_->address().site
+                         : platform::pageFolder();
+    QUrl link = site.resolved(QUrl(QStringLiteral("kansu.html")));
+    link.setQuery(QString());
+    link.setFragment(lessonStateText(readLessonState(form_)));
+    return link.toString();
 }
 
 } // namespace kansu

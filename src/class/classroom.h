@@ -39,6 +39,7 @@ class Classroom : public QObject {
     QString stateLink() const;
 
   private:
+    bool startAsked(const platform::StartRequest& request);
     void updateMenu();
     QAction* add(const QString& text, std::function<void()> triggered, bool checkable = false);
 

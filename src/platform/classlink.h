@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
@@ -70,9 +71,12 @@ struct StartRequest {
     QString teacher;
     QString joinLink;
     QString name;
-    QString password; // asked, never on a command line
+    QString password;        // asked, never on a command line
     bool askToTeach = false; // the page's ?teach: the teacher's form at once
-    QString error;    // a request that cannot be read, in a line
+    // A command line that cannot be done ends the program; a page's address
+    // that cannot opens the lesson as always.
+    bool strict = true;
+    QString error; // a request that cannot be read, in a line
 };
 StartRequest startRequest();
 // The teacher's password: KANSU_TEACHER_PASSWORD when set, else asked.
@@ -82,6 +86,8 @@ QString teacherPassword(const QString& teacher);
 // join link and a name to join.
 void askToTeach(QObject* context, std::function<void(const StartRequest&)> then);
 void askToJoin(QObject* context, std::function<void(const StartRequest&)> then);
+// The folder the page was loaded from; empty on the desktop.
+QUrl pageFolder();
 // Puts a text on the clipboard (a link to the lesson's state).
 void copyText(const QString& text);
 // Says a line on standard output (the page's console).

@@ -243,6 +243,10 @@ void askToJoin(QObject*, std::function<void(const StartRequest&)> then) {
         then(request);
 }
 
+QUrl pageFolder() {
+    return {};
+}
+
 void copyText(const QString& text) {
     QGuiApplication::clipboard()->setText(text);
 }

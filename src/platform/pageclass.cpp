@@ -227,6 +227,7 @@ void makeQrCode(const QByteArray& text, QObject* context, std::function<void(con
 
 StartRequest startRequest() {
     StartRequest request;
+    request.strict = false;
     const QString fragment = locationPart("hash");
     if (fragment.size() > 1)
         request.state = QUrl::fromPercentEncoding(fragment.mid(1).toUtf8());
@@ -248,6 +249,12 @@ void askToTeach(QObject* context, std::function<void(const StartRequest&)> then)
 
 void askToJoin(QObject* context, std::function<void(const StartRequest&)> then) {
     ask("join", context, std::move(then));
+}
+
+QUrl pageFolder() {
+    QUrl folder = QUrl(locationPart("href")).resolved(QUrl(QStringLiteral(".")));
+    folder.setQuery(QString());
+    return folder;
 }
 
 void copyText(const QString& text) {

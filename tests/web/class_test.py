@@ -21,7 +21,7 @@ import time
 import paho.mqtt.client as mqtt
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from engines import PAINTED, Chromium, wait_until  # noqa: E402
+from engines import PAINTED, Chromium, serve, wait_until  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CODE = "ACD347"
@@ -185,6 +185,30 @@ def desktop_teacher_page_pupil(site, kansu, expect):
             server.wait(10)
 
 
+def state_link_in_page(site, expect):
+    """kansu.html#… opens the lesson at that state, and a malformed one opens
+    the lesson as always."""
+    server = serve(site)
+    page = Chromium()
+    try:
+        base = f"http://127.0.0.1:{server.server_address[1]}/kansu.html"
+        chi = "return document.querySelector('#kansu-layer [role=textbox]')?.textContent"
+        # The first quantity, the red line (its caption is long with the table).
+        red = "return document.querySelector('#kansu-layer [role=radio]')?.getAttribute('aria-checked')"
+        page.open(base + "#chi=2.5&y=red&table=1")
+        shown = wait_until(lambda: (page.script(chi) or "").strip() == "2.5"
+                           and page.script(red) == "true", 30)
+        expect(shown, "kansu.html#chi=2.5&y=red&table=1 opens the lesson there")
+        page.open("about:blank")  # a new address, not a jump within the page
+        page.open(base + "#chi=99")
+        wait_until(lambda: page.script("return " + PAINTED), 30)
+        expect(wait_until(lambda: (page.script(chi) or "").strip() == "0.0", 10),
+               "a malformed state opens the lesson as always")
+    finally:
+        page.close()
+        server.shutdown()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -256,6 +280,7 @@ def main():
             os.killpg(server.pid, signal.SIGTERM)
             server.wait(10)
         teach_in_page(site, expect)
+        state_link_in_page(site, expect)
         if arguments.kansu:
             desktop_teacher_page_pupil(site, arguments.kansu, expect)
     print(f"{len(failures)} failures")
