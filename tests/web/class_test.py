@@ -21,7 +21,7 @@ import time
 import paho.mqtt.client as mqtt
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from engines import PAINTED, Chromium, serve, wait_until  # noqa: E402
+from engines import PAINTED, Chromium, Firefox, WebKit, own_display, serve, wait_until  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CODE = "ACD347"
@@ -209,6 +209,58 @@ def state_link_in_page(site, expect):
         server.shutdown()
 
 
+def pupils_in_other_engines(site, expect):
+    """Pupils' pages in WebKit (Safari's engine) and Firefox follow too."""
+    engines = []
+    if os.path.exists(WebKit.BROWSER) and shutil.which("WebKitWebDriver"):
+        engines.append(WebKit)
+    if shutil.which("firefox-esr") and os.path.isdir(
+            os.path.join(os.path.dirname(Firefox.BRIDGE), "node_modules")):
+        engines.append(Firefox)
+    if not engines:
+        print("WebKit and Firefox: not installed, left out")
+        return
+    with tempfile.TemporaryDirectory() as state:
+        port, broker = free_port(), free_port()
+        server = subprocess.Popen(
+            [os.path.join(ROOT, "scripts", "classroom"), "--port", str(port), "--broker-port",
+             str(broker), "--state", os.path.join(state, "run"), "--site", site],
+            stdout=subprocess.DEVNULL, start_new_session=True)
+        shown_on = os.environ.get("DISPLAY")
+        display = own_display()
+        pages = []
+        try:
+            time.sleep(1)
+            teacher = Teacher(port)
+            teacher.send("chi=2&y=red&graph=1")
+            for engine in engines:
+                page = engine()
+                pages.append(page)
+                page.open(f"http://127.0.0.1:{port}/kansu.html?class={CODE}&name={engine.name}")
+            for page in pages:
+                expect(teacher.wait_report(lambda r, n=page.name: r.get("name") == n
+                                           and r.get("state") == "chi=2&y=red&graph=1", 30),
+                       f"a pupil's page in {page.name} joins and shows the teacher's lesson")
+            teacher.send("chi=2.5&y=red&graph=1", "step")
+            seen = set()
+            teacher.wait_report(lambda r: r.get("state") == "chi=2.5&y=red&graph=1"
+                                and seen.add(r.get("name")) is None and len(seen) == len(pages))
+            expect(seen == {page.name for page in pages}, f"and follows the teacher's step ({seen})")
+            teacher.client.loop_stop()
+        finally:
+            for page in pages:
+                page.close()
+            if display:
+                display.terminate()
+                display.wait()
+            if shown_on is None:  # the display is gone: nothing may look for it
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = shown_on
+            os.killpg(server.pid, signal.SIGTERM)
+            server.wait(10)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -281,6 +333,7 @@ def main():
             server.wait(10)
         teach_in_page(site, expect)
         state_link_in_page(site, expect)
+        pupils_in_other_engines(site, expect)
         if arguments.kansu:
             desktop_teacher_page_pupil(site, arguments.kansu, expect)
     print(f"{len(failures)} failures")
