@@ -9,8 +9,6 @@ Usage: class_fanout.py [--followers 35,1000] [--seconds 10]"""
 import argparse
 import json
 import os
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -19,15 +17,10 @@ import time
 
 import paho.mqtt.client as mqtt
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-CODE = "ACD347"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+from class_test import CODE, School  # noqa: E402
+
 TOPIC = f"kansu/class/{CODE}/lesson/tanaka"
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def start_followers(url, count, processes):
@@ -89,46 +82,29 @@ def percentile(values, share):
 
 
 def run(count, seconds, rate=10, direct=False):
-    with tempfile.TemporaryDirectory() as state:
-        os.environ["KANSU_TEACHERS"] = os.path.join(state, "teachers")
-        classroom = os.path.join(ROOT, "scripts", "classroom")
-        subprocess.run([classroom, "--add-teacher", "tanaka"], input=b"secret\n", check=True,
-                       stdout=subprocess.DEVNULL)
-        site = os.path.join(state, "site")
-        os.mkdir(site)
-        port, broker = free_port(), free_port()
-        server = subprocess.Popen([classroom, "--port", str(port), "--broker-port", str(broker),
-                                   "--state", os.path.join(state, "run"), "--site", site],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  start_new_session=True)
-        try:
-            time.sleep(1)
-            broker_pid = int(open(os.path.join(state, "run", "mosquitto.pid")).read())
-            url = (f"ws://127.0.0.1:{broker + 1}/mqtt" if direct
-                   else f"ws://127.0.0.1:{port}/mqtt")
-            workers = start_followers(url, count, 1 if count < 200 else 2)
-            teacher = Teacher(port)
-            cpu_before = cpu_seconds(broker_pid)
-            for i in range(seconds * rate):
-                teacher.step(i % 21)
-                time.sleep(1 / rate)
-            time.sleep(2)
-            cpu = (cpu_seconds(broker_pid) - cpu_before) / (seconds * rate / rate + 2)
-            last = teacher.sequence
-            # The broker killed and started again; the teacher's next message.
-            os.kill(broker_pid, signal.SIGKILL)
-            time.sleep(1)
-            subprocess.run(["mosquitto", "-d", "-c", os.path.join(state, "run", "mosquitto.conf")],
-                           check=True)
-            restarted = time.time()
-            teacher.connected.wait(15)
-            teacher.step(0)
-            time.sleep(8)
-            received = stop_followers(workers)
-            teacher.client.loop_stop()
-        finally:
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(10)
+    with tempfile.TemporaryDirectory() as site, School(site) as school:
+        port = school.port
+        broker = school.broker
+        broker_pid = school.broker_pid()
+        url = (f"ws://127.0.0.1:{broker + 1}/mqtt" if direct
+               else f"ws://127.0.0.1:{port}/mqtt")
+        workers = start_followers(url, count, 1 if count < 200 else 2)
+        teacher = Teacher(port)
+        cpu_before = cpu_seconds(broker_pid)
+        for i in range(seconds * rate):
+            teacher.step(i % 21)
+            time.sleep(1 / rate)
+        time.sleep(2)
+        cpu = (cpu_seconds(broker_pid) - cpu_before) / (seconds + 2)
+        last = teacher.sequence
+        # The broker killed and started again; the teacher's next message.
+        school.restart_broker()
+        restarted = time.time()
+        teacher.connected.wait(15)
+        teacher.step(0)
+        time.sleep(8)
+        received = stop_followers(workers)
+        teacher.client.loop_stop()
     delays = [(at - teacher.sent[seq]) * 1000 for _, seq, at in received if seq <= last]
     got = {(who, seq) for who, seq, _ in received if seq <= last}
     lost = count * last - len(got)

@@ -7,15 +7,12 @@ Usage: class_page.py [--site build-web/site]"""
 
 import argparse
 import os
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
-from class_test import CODE, TEACHER, Teacher, free_port  # noqa: E402
+from class_test import CODE, School, Teacher  # noqa: E402
 from engines import PAINTED, Chromium, wait_until  # noqa: E402
 
 # Wraps the page's hand-over of a message to the lesson: the time of the
@@ -36,19 +33,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", default=os.path.join(HERE, "..", "build-web", "site"))
     site = parser.parse_args().site
-    with tempfile.TemporaryDirectory() as state:
-        os.environ["KANSU_TEACHERS"] = os.path.join(state, "teachers")
-        classroom = os.path.join(HERE, "..", "scripts", "classroom")
-        subprocess.run([classroom, "--add-teacher", TEACHER], input=b"secret\n", check=True,
-                       stdout=subprocess.DEVNULL)
-        port, broker = free_port(), free_port()
-        server = subprocess.Popen([classroom, "--port", str(port), "--broker-port", str(broker),
-                                   "--state", os.path.join(state, "run"), "--site", site],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  start_new_session=True)
+    with School(site) as school:
+        port = school.port
         page = None
         try:
-            time.sleep(1)
             teacher = Teacher(port)
             teacher.send("chi=0&y=blue&graph=1&table=1")
             page = Chromium()
@@ -68,8 +56,6 @@ def main():
         finally:
             if page:
                 page.close()
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(10)
     delays = sorted(frames[str(seq)] - at for seq, at in sent.items() if str(seq) in frames)
     print(f"class_page: {len(delays)}/{len(sent)} steps repainted; teacher's publish to the "
           f"pupil page's frame p50 {delays[len(delays) // 2]:.0f} ms, "

@@ -181,23 +181,3 @@ Q_DECL_EXPORT void kansu_broker_close(void* connection) {
 
 } // extern "C"
 
-#include <qrencode.h>
-
-extern "C" {
-
-// The QR code of `text` (medium error correction): its side in modules, and
-// its modules row by row, 1 dark, into `modules` when it holds side × side.
-// 0 when the text cannot be encoded.
-Q_DECL_EXPORT int kansu_qr_encode(const char* text, unsigned char* modules, int room) {
-    QRcode* code = QRcode_encodeString8bit(text, 0, QR_ECLEVEL_M);
-    if (!code)
-        return 0;
-    const int side = code->width;
-    if (side * side <= room)
-        for (int i = 0; i < side * side; ++i)
-            modules[i] = code->data[i] & 1;
-    QRcode_free(code);
-    return side;
-}
-
-} // extern "C"

@@ -34,6 +34,46 @@ def free_port():
         return probe.getsockname()[1]
 
 
+class School:
+    """scripts/classroom on loopback ports of its own, with the teacher
+    tanaka: the site, nginx and Mosquitto, gone at the end of the block."""
+
+    def __init__(self, site):
+        self.site = site
+
+    def __enter__(self):
+        self.folder = tempfile.TemporaryDirectory()
+        os.environ["KANSU_TEACHERS"] = os.path.join(self.folder.name, "teachers")
+        classroom = os.path.join(ROOT, "scripts", "classroom")
+        subprocess.run([classroom, "--add-teacher", TEACHER], input=b"secret\n", check=True,
+                       stdout=subprocess.DEVNULL)
+        self.port, self.broker = free_port(), free_port()
+        self.run = os.path.join(self.folder.name, "run")
+        self.server = subprocess.Popen(
+            [classroom, "--port", str(self.port), "--broker-port", str(self.broker), "--state",
+             self.run, "--site", self.site],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        wait_until(lambda: os.path.exists(os.path.join(self.run, "mosquitto.pid")), 10)
+        time.sleep(0.5)  # nginx listening
+        return self
+
+    def __exit__(self, *exception):
+        os.killpg(self.server.pid, signal.SIGTERM)
+        self.server.wait(10)
+        self.folder.cleanup()
+
+    def broker_pid(self):
+        with open(os.path.join(self.run, "mosquitto.pid")) as f:
+            return int(f.read())
+
+    def restart_broker(self):
+        """The broker killed with kill -9, and started again a second later."""
+        os.kill(self.broker_pid(), signal.SIGKILL)
+        time.sleep(1)
+        subprocess.run(["mosquitto", "-d", "-c", os.path.join(self.run, "mosquitto.conf")],
+                       check=True)
+
+
 class Teacher:
     """The teacher's side of the messages, as the lesson sends them."""
 
@@ -77,19 +117,58 @@ class Teacher:
         return None
 
 
+def pupil_page_follows(site, expect):
+    """A pupil's page joins late, follows, comes back after the broker's
+    kill -9, and drops a malformed message with a line on the console."""
+    with School(site) as school:
+        port = school.port
+        page = None
+        try:
+            teacher = Teacher(port)
+            teacher.send("chi=3&y=blue&table=1")
+            page = Chromium()
+            page.open(f"http://127.0.0.1:{port}/kansu.html?class={CODE}&name=Hanako")
+            expect(wait_until(lambda: page.script("return " + PAINTED), 30), "the page is painted")
+            joined = teacher.wait_report(lambda r: r.get("name") == "Hanako"
+                                         and r.get("state") == "chi=3&y=blue&table=1")
+            expect(joined is not None and joined["follow"],
+                   "the pupil's page joins late and shows the teacher's lesson")
+            teacher.send("chi=3.5&y=blue&table=1", "step")
+            expect(teacher.wait_report(lambda r: r.get("state") == "chi=3.5&y=blue&table=1"),
+                   "it follows the teacher's step")
+
+            school.restart_broker()
+            started = time.monotonic()
+            teacher.send("chi=5&y=red", "sync")
+            back = teacher.wait_report(lambda r: r.get("state") == "chi=5&y=red", 20)
+            expect(back is not None, "after kill -9 and a restart the page has the teacher's "
+                   f"state again ({time.monotonic() - started:.1f} s)")
+
+            teacher.raw(b'{"kansu":1,"session":"scriptsession1","seq":9999,"act":"sync",'
+                        b'"state":"chi=99","mode":"follow","running":false,"speed":"20","open":true}')
+            dropped = wait_until(lambda: [e["message"] for e in page.driver.get_log("browser")
+                                          if "chi out of range" in e["message"]], 10)
+            expect(bool(dropped), f"a malformed message is dropped with a line ({dropped[:1]})")
+            teacher.send("chi=6&y=red", "sync")
+            expect(teacher.wait_report(lambda r: r.get("state") == "chi=6&y=red"),
+                   "and the class goes on")
+            # Looked at by hand: KANSU_SHOTS=folder keeps the page's picture.
+            page.screenshot().save(os.path.join(os.environ.get("KANSU_SHOTS", school.folder.name),
+                                                "class-page.png"))
+            teacher.client.loop_stop()
+        finally:
+            if page:
+                page.close()
+
+
 def teach_in_page(site, expect):
     """A teacher's page: ?teach asks for the name and password in the page's
     own form, the code and the join link's QR code cover the lesson, and a
     pupil with the code hears the lesson."""
-    with tempfile.TemporaryDirectory() as state:
-        port, broker = free_port(), free_port()
-        server = subprocess.Popen(
-            [os.path.join(ROOT, "scripts", "classroom"), "--port", str(port), "--broker-port",
-             str(broker), "--state", os.path.join(state, "run"), "--site", site],
-            stdout=subprocess.DEVNULL, start_new_session=True)
+    with School(site) as school:
+        port, state = school.port, school.folder.name
         page = None
         try:
-            time.sleep(1)
             page = Chromium()
             page.open(f"http://127.0.0.1:{port}/kansu.html?teach")
             expect(wait_until(lambda: page.script("return " + PAINTED), 30), "the teacher's page is painted")
@@ -131,22 +210,15 @@ def teach_in_page(site, expect):
         finally:
             if page:
                 page.close()
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(10)
 
 
 def desktop_teacher_page_pupil(site, kansu, expect):
     """The desktop program teaching (opened at a state), a pupil's page
     following it: the page reports the desktop's lesson."""
-    with tempfile.TemporaryDirectory() as state:
-        port, broker = free_port(), free_port()
-        server = subprocess.Popen(
-            [os.path.join(ROOT, "scripts", "classroom"), "--port", str(port), "--broker-port",
-             str(broker), "--state", os.path.join(state, "run"), "--site", site],
-            stdout=subprocess.DEVNULL, start_new_session=True)
+    with School(site) as school:
+        port, state = school.port, school.folder.name
         page = teacher = None
         try:
-            time.sleep(1)
             teacher = subprocess.Popen(
                 [kansu, "--teach", f"http://127.0.0.1:{port}/", "--teacher", TEACHER,
                  "--state", "chi=4.5&y=yellow&graph=1&grid=1"],
@@ -181,8 +253,6 @@ def desktop_teacher_page_pupil(site, kansu, expect):
             if teacher:
                 teacher.terminate()
                 teacher.wait(10)
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(10)
 
 
 def state_link_in_page(site, expect):
@@ -220,17 +290,12 @@ def pupils_in_other_engines(site, expect):
     if not engines:
         print("WebKit and Firefox: not installed, left out")
         return
-    with tempfile.TemporaryDirectory() as state:
-        port, broker = free_port(), free_port()
-        server = subprocess.Popen(
-            [os.path.join(ROOT, "scripts", "classroom"), "--port", str(port), "--broker-port",
-             str(broker), "--state", os.path.join(state, "run"), "--site", site],
-            stdout=subprocess.DEVNULL, start_new_session=True)
+    with School(site) as school:
+        port, state = school.port, school.folder.name
         shown_on = os.environ.get("DISPLAY")
         display = own_display()
         pages = []
         try:
-            time.sleep(1)
             teacher = Teacher(port)
             teacher.send("chi=2&y=red&graph=1")
             for engine in engines:
@@ -257,8 +322,6 @@ def pupils_in_other_engines(site, expect):
                 os.environ.pop("DISPLAY", None)
             else:
                 os.environ["DISPLAY"] = shown_on
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(10)
 
 
 def main():
@@ -277,65 +340,12 @@ def main():
         if not condition:
             failures.append(what)
 
-    with tempfile.TemporaryDirectory() as state:
-        os.environ["KANSU_TEACHERS"] = os.path.join(state, "teachers")
-        classroom = os.path.join(ROOT, "scripts", "classroom")
-        subprocess.run([classroom, "--add-teacher", TEACHER], input=b"secret\n", check=True,
-                       stdout=subprocess.DEVNULL)
-        port, broker = free_port(), free_port()
-        server = subprocess.Popen(
-            [classroom, "--port", str(port), "--broker-port", str(broker), "--state",
-             os.path.join(state, "run"), "--site", site],
-            stdout=subprocess.DEVNULL, start_new_session=True)
-        page = None
-        try:
-            time.sleep(1)
-            teacher = Teacher(port)
-            teacher.send("chi=3&y=blue&table=1")
-            page = Chromium()
-            page.open(f"http://127.0.0.1:{port}/kansu.html?class={CODE}&name=Hanako")
-            expect(wait_until(lambda: page.script("return " + PAINTED), 30), "the page is painted")
-            joined = teacher.wait_report(lambda r: r.get("name") == "Hanako"
-                                         and r.get("state") == "chi=3&y=blue&table=1")
-            expect(joined is not None and joined["follow"],
-                   "the pupil's page joins late and shows the teacher's lesson")
-            teacher.send("chi=3.5&y=blue&table=1", "step")
-            expect(teacher.wait_report(lambda r: r.get("state") == "chi=3.5&y=blue&table=1"),
-                   "it follows the teacher's step")
-
-            pid = int(open(os.path.join(state, "run", "mosquitto.pid")).read())
-            os.kill(pid, signal.SIGKILL)
-            time.sleep(1)
-            subprocess.run(["mosquitto", "-d", "-c", os.path.join(state, "run", "mosquitto.conf")],
-                           check=True)
-            started = time.monotonic()
-            teacher.send("chi=5&y=red", "sync")
-            back = teacher.wait_report(lambda r: r.get("state") == "chi=5&y=red", 20)
-            expect(back is not None, "after kill -9 and a restart the page has the teacher's "
-                   f"state again ({time.monotonic() - started:.1f} s)")
-
-            teacher.raw(b'{"kansu":1,"session":"scriptsession1","seq":9999,"act":"sync",'
-                        b'"state":"chi=99","mode":"follow","running":false,"speed":"20","open":true}')
-            dropped = wait_until(lambda: [e["message"] for e in page.driver.get_log("browser")
-                                          if "chi out of range" in e["message"]], 10)
-            expect(bool(dropped), f"a malformed message is dropped with a line ({dropped[:1]})")
-            teacher.send("chi=6&y=red", "sync")
-            expect(teacher.wait_report(lambda r: r.get("state") == "chi=6&y=red"),
-                   "and the class goes on")
-            # Looked at by hand: KANSU_SHOTS=folder keeps the page's picture.
-            page.screenshot().save(os.path.join(os.environ.get("KANSU_SHOTS", state),
-                                                "class-page.png"))
-            teacher.client.loop_stop()
-        finally:
-            if page:
-                page.close()
-            os.killpg(server.pid, signal.SIGTERM)
-            server.wait(10)
-        teach_in_page(site, expect)
-        state_link_in_page(site, expect)
-        pupils_in_other_engines(site, expect)
-        if arguments.kansu:
-            desktop_teacher_page_pupil(site, arguments.kansu, expect)
+    pupil_page_follows(site, expect)
+    teach_in_page(site, expect)
+    state_link_in_page(site, expect)
+    pupils_in_other_engines(site, expect)
+    if arguments.kansu:
+        desktop_teacher_page_pupil(site, arguments.kansu, expect)
     print(f"{len(failures)} failures")
     return 1 if failures else 0
 
