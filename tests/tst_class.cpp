@@ -5,6 +5,9 @@
 #include "class/classmessages.h"
 #include "classfixture.h"
 #include "fakebroker.h"
+#include "readers/accessibility.h"
+
+#include <QAccessible>
 
 #include <QSignalSpy>
 
@@ -88,6 +91,23 @@ class TestClass : public QObject {
         room->session().gather();
         waitFollowing(pupil);
         QVERIFY(ClassFixture::pupilSession(pupil).following());
+    }
+
+    // Screen readers hear the class: the pupil's status, the pause.
+    void readersAreTold() {
+        static QStringList told;
+        told.clear();
+        redirectScreenReaderEvents([](QAccessibleEvent& event) {
+            if (event.type() == QAccessible::ObjectShow)
+                told << event.accessibleInterface()->text(QAccessible::Name);
+        });
+        Form1& pupil = room->join(broker.opener());
+        waitAdmitted(pupil);
+        room->session().setMode(ClassMode::Pause);
+        QTRY_VERIFY(told.contains(QStringLiteral("先生の画面を見てください")));
+        redirectScreenReaderEvents(nullptr);
+        QVERIFY(told.contains(
+            QStringLiteral("授業 %1 ・ ついてきている").arg(room->session().address().code)));
     }
 
     void freeModeLeavesPupilsAlone_data() { addRows<int>("mode", {{"free", 1}, {"pause", 2}}); }

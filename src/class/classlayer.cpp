@@ -1,5 +1,9 @@
 #include "classlayer.h"
 
+#include "readers/accessibility.h"
+#include "readers/stepnotice.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
@@ -173,7 +177,11 @@ void Cover::paintEvent(QPaintEvent*) {
 
 ClassLayer::ClassLayer(QWidget& window)
     : QObject(&window), window_(window), statusLine_(new StatusLine(window)),
-      cover_(new Cover(window)) {
+      cover_(new Cover(window)), notice_(new QWidget(&window)) {
+    // Never painted: a notification that screen readers speak wherever the
+    // focus is, as the steps' notices are.
+    notice_->setObjectName(QString::fromLatin1(StepNotice::kObjectName));
+    notice_->hide();
     statusLine_->pressed = [this] { emit followAgain(); };
     window.installEventFilter(this);
 }
@@ -181,9 +189,18 @@ ClassLayer::ClassLayer(QWidget& window)
 ClassLayer::~ClassLayer() {
     delete statusLine_;
     delete cover_;
+    delete notice_;
+}
+
+void ClassLayer::tell(const QString& text) {
+    notice_->setAccessibleName(text);
+    QAccessibleEvent event(notice_, QAccessible::ObjectShow);
+    tellScreenReaders(event);
 }
 
 void ClassLayer::setStatus(const QString& text, const QString& action) {
+    if (text != statusLine_->text() && !text.isEmpty())
+        tell(text);
     statusLine_->set(text, action);
 }
 
@@ -200,6 +217,7 @@ void ClassLayer::showCode(const QString& code, const QString& link, const QImage
 void ClassLayer::setPaused(bool paused) {
     if (paused && cover_->kind() != Cover::Kind::Pause) {
         cover_->open(Cover::Kind::Pause, {QStringLiteral("先生の画面を見てください")});
+        tell(QStringLiteral("先生の画面を見てください"));
         // The window's keys rest too (a step key would reach the lesson
         // under the cover); those the lesson had resting stay so.
         for (QAction* action : window_.actions())
@@ -221,6 +239,7 @@ bool ClassLayer::paused() const {
 
 void ClassLayer::showNotice(const QString& text) {
     cover_->open(Cover::Kind::Notice, {text, QStringLiteral("押すと閉じます")});
+    tell(text);
 }
 
 QString ClassLayer::coverText() const {

@@ -13,7 +13,8 @@ namespace kansu {
 // status line in the bottom corner ("授業 ACD347 ・ ついてきている"), and a
 // cover over the whole window for the class's code and its QR code, for a
 // pause ("先生の画面を見てください") or for a notice. The status line names
-// the class and counts, never names a pupil.
+// the class and counts, never names a pupil. Screen readers are told each
+// new status and what a cover says.
 class ClassLayer : public QObject {
     Q_OBJECT
   public:
@@ -44,10 +45,13 @@ class ClassLayer : public QObject {
 
   private:
     void place();
+    // Said to screen readers: a new status, a cover's title.
+    void tell(const QString& text);
 
     QWidget& window_;
     class StatusLine* statusLine_;
     class Cover* cover_;
+    QWidget* notice_;
     QList<QPointer<QAction>> restedKeys_;
 };
 
