@@ -36,11 +36,11 @@ struct ClassFixture {
                     .teach(site, QStringLiteral("tanaka"), QStringLiteral("secret")));
     }
     TeacherSession& session() { return *classroomOf(*teacher.form).teacherSession(); }
-    template <typename Opener> Form1& join(Opener opener) {
+    template <typename Opener> Form1& join(Opener opener, const QString& name = QString()) {
         auto& pupil = *pupils.emplace_back(std::make_unique<FormFixture>());
         pupil.start();
         classroomOf(*pupil.form).opener = opener;
-        classroomOf(*pupil.form).join(session().address().joinLink(), QString());
+        classroomOf(*pupil.form).join(session().address().joinLink(), name);
         return *pupil.form;
     }
     static PupilSession& pupilSession(Form1& pupil) { return *classroomOf(pupil).pupilSession(); }

@@ -22,11 +22,11 @@
 
 namespace kansu {
 
-Presenter& wireForm1(Form1& form) {
+namespace {
+
+// Every control event of the window to its one handler.
+void connectHandlers(Form1& form) {
     Form1* f = &form;
-    installSurfaceAccessibility(form);
-    // Shown at a zoom from the first size the lesson sets.
-    auto* presenter = new Presenter(form);
     // A check box's handler runs on every change of its state, also one made
     // by a handler, so it listens to toggled rather than clicked.
     QObject::connect(form.Check1, &QCheckBox::toggled, f, [f] { Check1_Click(*f); });
@@ -47,6 +47,16 @@ Presenter& wireForm1(Form1& form) {
     form.pause = [f](qint32 milliseconds) { Pause(*f, milliseconds); };
     QObject::connect(form.Command1, &QPushButton::clicked, f, [f] { Command1_Click(*f); });
     QObject::connect(form.end, &QPushButton::clicked, f, [f] { end_Click(*f); });
+}
+
+} // namespace
+
+Presenter& wireForm1(Form1& form) {
+    Form1* f = &form;
+    installSurfaceAccessibility(form);
+    // Shown at a zoom from the first size the lesson sets.
+    auto* presenter = new Presenter(form);
+    connectHandlers(form);
     // Log-out and Ctrl+C end the lesson as "終了" does.
     platform::onTerminationRequest(f, [f] { end_Click(*f); });
     form.kokuban->setDescriber([f] { return describeBoard(*f); });
@@ -57,8 +67,13 @@ Presenter& wireForm1(Form1& form) {
     auto* hearing = new Hearing(form);
     QList<QAction*> view(presenter->zoomActions().begin(), presenter->zoomActions().end());
     view.append(presenter->fullScreenAction());
-    // The class: menu entries only, until one is started or joined.
+    // The class: menu entries only, until one is started or joined. The
+    // lesson that draws pupils' boards for the teacher is a plain one.
     auto* classroom = new Classroom(form);
+    classroom->wireLesson = [](Form1& lesson) {
+        connectHandlers(lesson);
+        Form_Load(lesson);
+    };
     new LessonMenu(form,
                    {{hearing->soundAction(), hearing->voicingAction(), hearing->playGraphAction()},
                     view,

@@ -35,13 +35,20 @@ QString newToken(int length) {
     return randomText(kTokenLetters, int(sizeof kTokenLetters) - 1, length);
 }
 
-QString newPseudonym() {
+QString newPseudonym(const std::function<bool(const QString&)>& taken, qsizetype pupils) {
     static const std::array<const char*, 12> animals{"ペンギン", "キツネ", "パンダ",   "ラッコ",
                                                      "コアラ",   "イルカ", "フクロウ", "リス",
                                                      "カメ",     "ウサギ", "シカ",     "クジラ"};
-    const auto* animal = animals[QRandomGenerator::global()->bounded(int(animals.size()))];
-    return QString::fromUtf8(animal) + QLatin1Char(' ') +
-           QString::number(QRandomGenerator::global()->bounded(1, 100));
+    // Numbers up to 99 while they are plenty; more for a whole school.
+    const int numbers = int(std::max<qsizetype>(99, pupils / 4));
+    auto* random = QRandomGenerator::global();
+    for (;;) {
+        const auto* animal = animals[random->bounded(int(animals.size()))];
+        const QString name = QString::fromUtf8(animal) + QLatin1Char(' ') +
+                             QString::number(random->bounded(1, numbers + 1));
+        if (!taken(name))
+            return name;
+    }
 }
 
 QString ClassAddress::joinLink() const {

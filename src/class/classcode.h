@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace kansu {
@@ -16,8 +17,9 @@ bool isClassCode(const QString& text);
 // class's session.
 QString newToken(int length);
 
-// A name for a pupil who gave none: an animal and a number, "ペンギン 3".
-QString newPseudonym();
+// A name for a pupil on the teacher's screen, where names are hidden: an
+// animal and a number, "ペンギン 3", none that `taken` has among `pupils`.
+QString newPseudonym(const std::function<bool(const QString&)>& taken, qsizetype pupils);
 
 // Where a class meets: the site that serves the lesson, whose /mqtt the
 // school's nginx passes to the broker (/mqtt/teacher for teachers).

@@ -30,7 +30,8 @@ QFont sizedFont(const QWidget& on, double pixels, bool bold = false) {
 
 class StatusLine : public QWidget {
   public:
-    explicit StatusLine(QWidget& window) : QWidget(&window) {
+    // On the window's bottom left corner, or its top left one.
+    StatusLine(QWidget& window, bool top) : QWidget(&window), top_(top) {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         hide();
     }
@@ -44,13 +45,15 @@ class StatusLine : public QWidget {
         update();
     }
     QString text() const { return text_; }
+    QString action() const { return action_; }
     void fit() {
         QWidget* window = parentWidget();
         const int height = std::max(16, int(window->height() * kStatusShare));
         const QFont font = sizedFont(*this, height * 0.6);
         const QString shown = action_.isEmpty() ? text_ : text_ + QStringLiteral("  ▶ ") + action_;
         const int width = QFontMetrics(font).horizontalAdvance(shown) + height;
-        setGeometry(height / 4, window->height() - height - height / 4, width, height);
+        setGeometry(height / 4, top_ ? height / 4 : window->height() - height - height / 4, width,
+                    height);
         raise();
     }
     std::function<void()> pressed;
@@ -73,6 +76,7 @@ class StatusLine : public QWidget {
     }
 
   private:
+    bool top_;
     QString text_;
     QString action_;
 };
@@ -176,8 +180,9 @@ void Cover::paintEvent(QPaintEvent*) {
 }
 
 ClassLayer::ClassLayer(QWidget& window)
-    : QObject(&window), window_(window), statusLine_(new StatusLine(window)),
-      cover_(new Cover(window)), notice_(new QWidget(&window)) {
+    : QObject(&window), window_(window), statusLine_(new StatusLine(window, false)),
+      mark_(new StatusLine(window, true)), cover_(new Cover(window)),
+      notice_(new QWidget(&window)) {
     // Never painted: a notification that screen readers speak wherever the
     // focus is, as the steps' notices are.
     notice_->setObjectName(QString::fromLatin1(StepNotice::kObjectName));
@@ -188,6 +193,7 @@ ClassLayer::ClassLayer(QWidget& window)
 
 ClassLayer::~ClassLayer() {
     delete statusLine_;
+    delete mark_;
     delete cover_;
     delete notice_;
 }
@@ -199,9 +205,23 @@ void ClassLayer::tell(const QString& text) {
 }
 
 void ClassLayer::setStatus(const QString& text, const QString& action) {
+    if (text == statusLine_->text() && action == statusLine_->action())
+        return;
     if (text != statusLine_->text() && !text.isEmpty())
         tell(text);
     statusLine_->set(text, action);
+}
+
+void ClassLayer::setMark(const QString& text) {
+    if (text == mark_->text())
+        return;
+    if (!text.isEmpty())
+        tell(text);
+    mark_->set(text, QString());
+}
+
+QString ClassLayer::mark() const {
+    return mark_->text();
 }
 
 QString ClassLayer::status() const {
@@ -254,6 +274,7 @@ bool ClassLayer::eventFilter(QObject* watched, QEvent* event) {
 
 void ClassLayer::place() {
     statusLine_->fit();
+    mark_->fit();
     if (cover_->isVisible())
         cover_->setGeometry(window_.rect());
 }

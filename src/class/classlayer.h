@@ -24,6 +24,10 @@ class ClassLayer : public QObject {
     // The status line, with a clickable `action` after it when not empty.
     void setStatus(const QString& text, const QString& action = QString());
     QString status() const;
+    // A mark in the top corner: whose lesson the window shows, when not
+    // the teacher's own ("ペンギン 3 の画面").
+    void setMark(const QString& text);
+    QString mark() const;
 
     // The class's code, its join link and the link's QR code, until Esc or a
     // press closes the card.
@@ -50,6 +54,7 @@ class ClassLayer : public QObject {
 
     QWidget& window_;
     class StatusLine* statusLine_;
+    class StatusLine* mark_;
     class Cover* cover_;
     QWidget* notice_;
     QList<QPointer<QAction>> restedKeys_;

@@ -181,8 +181,9 @@ std::optional<PupilReport> parsePupilReport(const QByteArray& bytes, QString* re
         return report;
     }
     report.name = object->value(QLatin1String("name")).toString();
-    if (!isName(report.name))
-        return why(reason, QStringLiteral("no name")), std::nullopt;
+    if (!object->value(QLatin1String("name")).isString() ||
+        (!report.name.isEmpty() && !isName(report.name)))
+        return why(reason, QStringLiteral("not a name")), std::nullopt;
     if (!object->value(QLatin1String("follow")).isBool())
         return why(reason, QStringLiteral("follow is not true or false")), std::nullopt;
     report.following = object->value(QLatin1String("follow")).toBool();

@@ -55,7 +55,7 @@ struct LessonMessage {
 
 // What a pupil tells its teacher about itself.
 struct PupilReport {
-    QString name; // a pseudonym unless the pupil gave a name
+    QString name; // as the pupil gave it; empty for none
     bool following = true;
     bool gone = false; // its last will: the connection was lost
     LessonState state;

@@ -1,7 +1,10 @@
 #include "classroom.h"
 
 #include "app/window/form1.h"
+#include "boardsketch.h"
+#include "classwindow.h"
 #include "link/lessonstate.h"
+#include "platform/platform.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,6 +28,7 @@ Classroom::Classroom(Form1& form)
             updateMenu();
         });
     });
+    actions_.classWindow = add(QStringLiteral("クラス"), [this] { openClassWindow(); });
     actions_.showCode = add(QStringLiteral("コードを表示"), [this] { teacher_->showCode(); });
     auto* modes = new QActionGroup(this);
     actions_.follow = add(
@@ -51,6 +55,31 @@ Classroom::Classroom(Form1& form)
     updateMenu();
 }
 
+Classroom::~Classroom() {
+    delete classWindow_;
+}
+
+ClassWindow* Classroom::classWindow() const {
+    return classWindow_;
+}
+
+void Classroom::openClassWindow() {
+    if (!teacher_)
+        return;
+    if (!classWindow_) {
+        classWindow_ = new ClassWindow(
+            *teacher_,
+            [this](const QString& stateText, QSize size) {
+                if (!sketch_)
+                    sketch_ = std::make_unique<BoardSketch>(wireLesson);
+                const auto state = parseLessonState(stateText);
+                return state ? sketch_->picture(*state, size) : QImage();
+            },
+            &form_);
+    }
+    classWindow_->open();
+}
+
 QAction* Classroom::add(const QString& text, std::function<void()> triggered, bool checkable) {
     QAction* action = menu_->addAction(text);
     action->setCheckable(checkable);
@@ -70,8 +99,9 @@ void Classroom::updateMenu() {
     const bool joined = pupil_ != nullptr;
     actions_.startTeaching->setVisible(!teaching && !joined);
     actions_.join->setVisible(!teaching && !joined);
-    for (QAction* action : {actions_.showCode, actions_.follow, actions_.free, actions_.pause,
-                            actions_.gather, actions_.close, actions_.renew, actions_.end})
+    for (QAction* action :
+         {actions_.classWindow, actions_.showCode, actions_.follow, actions_.free, actions_.pause,
+          actions_.gather, actions_.close, actions_.renew, actions_.end})
         action->setVisible(teaching);
     if (teaching) {
         actions_.follow->setChecked(teacher_->mode() == ClassMode::Follow);
@@ -126,11 +156,18 @@ bool Classroom::teach(const QString& site, const QString& teacher, const QString
     ClassAddress address{url.resolved(QUrl(QStringLiteral("."))), newClassCode()};
     teacher_ = new TeacherSession(form_, address, teacher, password, opener);
     connect(teacher_, &TeacherSession::ended, this, [this] {
+        delete classWindow_;
+        sketch_.reset();
         teacher_->deleteLater();
         teacher_ = nullptr;
         updateMenu();
     });
+    connect(teacher_, &TeacherSession::changed, this, &Classroom::updateMenu);
     platform::sayOnOutput(QStringLiteral("授業 %1 %2").arg(address.code, address.joinLink()));
+    // On a desktop the pupils' tiles open on the teacher's own screen; a
+    // page that is the projected lesson opens its panel when asked.
+    if (!platform::windowFillsScreen())
+        openClassWindow();
     updateMenu();
     return true;
 }

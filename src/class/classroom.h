@@ -5,12 +5,16 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <memory>
 
 class QAction;
 class QMenu;
 
 namespace kansu {
 
+class BoardSketch;
+class ClassWindow;
 class Form1;
 
 // The lesson's way into a class: the menu's 授業 entries, and what the
@@ -20,6 +24,7 @@ class Classroom : public QObject {
     Q_OBJECT
   public:
     explicit Classroom(Form1& form);
+    ~Classroom() override;
 
     // For the lesson's menu: the 授業 submenu and このリンクをコピー.
     QList<QAction*> menuActions() const;
@@ -34,6 +39,14 @@ class Classroom : public QObject {
     PupilSession* pupilSession() const { return pupil_; }
     // How a session reaches the broker; tests give a fake.
     LinkOpener opener;
+    // How a lesson window is wired and loaded, for the one nobody sees that
+    // draws the pupils' boards on their tiles.
+    std::function<void(Form1&)> wireLesson;
+
+    // The teacher's view of the pupils (クラス), opened with the class on a
+    // desktop and from the menu; null until then.
+    ClassWindow* classWindow() const;
+    void openClassWindow();
 
     // The link that opens a lesson at the current state.
     QString stateLink() const;
@@ -47,10 +60,12 @@ class Classroom : public QObject {
     QMenu* menu_;
     QAction* copyLink_;
     TeacherSession* teacher_ = nullptr;
+    QPointer<ClassWindow> classWindow_;
+    std::unique_ptr<BoardSketch> sketch_;
     PupilSession* pupil_ = nullptr;
     struct {
-        QAction *startTeaching, *join, *showCode, *follow, *free, *pause, *gather, *close, *renew,
-            *end, *followAgain, *leave;
+        QAction *startTeaching, *join, *classWindow, *showCode, *follow, *free, *pause, *gather,
+            *close, *renew, *end, *followAgain, *leave;
     } actions_{};
 };
 

@@ -18,14 +18,15 @@ namespace {
 
 constexpr int kReportMilliseconds = 250; // at most four reports a second
 constexpr int kClientIdLength = 20;
+// The broker gives up on a silent pupil after one and a half of these, and
+// its last will tells the teacher it has gone: within 15 s.
+constexpr int kKeepAliveSeconds = 10;
 
 } // namespace
 
 PupilSession::PupilSession(Form1& form, ClassAddress address, QString name, LinkOpener open)
     : QObject(&form), form_(form), address_(std::move(address)), name_(std::move(name)),
       open_(std::move(open)), clientId_(newToken(kClientIdLength)), layer_(new ClassLayer(form)) {
-    if (name_.isEmpty())
-        name_ = newPseudonym();
     reportSoon_.setSingleShot(true);
     connect(&reportSoon_, &QTimer::timeout, this, &PupilSession::report);
     // The pupil's own clicks: it leaves the teacher's pace for its own.
@@ -45,6 +46,7 @@ void PupilSession::openLink() {
     options.url = address_.brokerUrl(false);
     options.clientId = clientId_;
     options.user = address_.code; // the broker lets a pupil read its class only
+    options.keepAliveSeconds = kKeepAliveSeconds;
     options.willTopic = pupilTopic(address_.code, clientId_);
     PupilReport gone;
     gone.gone = true;

@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kSessionLength = 12;
 constexpr int kTeacherIdLength = 19;
+// After the teacher's link comes back, the pupils who are there answer its
+// lesson within a second or two; the others have gone meanwhile.
+constexpr int kRollCallMilliseconds = 5000;
 
 // Calls `enabledChanged` when the widget is enabled or disabled.
 class EnabledWatch : public QObject {
@@ -54,8 +57,14 @@ TeacherSession::TeacherSession(Form1& form, ClassAddress address, QString teache
         layer_->showNotice(QStringLiteral("授業を始められません"));
         return;
     }
+    rollCall_.setSingleShot(true);
+    rollCall_.setInterval(kRollCallMilliseconds);
+    connect(&rollCall_, &QTimer::timeout, this, &TeacherSession::callRoll);
     connect(link_.get(), &platform::ClassLink::connectedChanged, this, [this](bool up) {
         if (up) {
+            const QStringList known = pupils_.keys();
+            unheard_ = QSet<QString>(known.begin(), known.end());
+            rollCall_.start();
             link_->subscribe(pupilsFilter(address_.code));
             // The broker keeps nothing across a restart: the lesson again.
             publish(LessonAct::Sync);
@@ -80,7 +89,7 @@ TeacherSession::~TeacherSession() {
 
 void TeacherSession::watchLesson() {
     const auto on = [this](auto* sender, auto signal, LessonAct act) {
-        connect(sender, signal, this, [this, act] { publish(act); });
+        connect(sender, signal, this, [this, act] { ownAct(act); });
     };
     on(form_.susumu, &QPushButton::clicked, LessonAct::Step);
     on(form_.modoru, &QPushButton::clicked, LessonAct::Back);
@@ -91,12 +100,12 @@ void TeacherSession::watchLesson() {
     for (QRadioButton* option : form_.Option1)
         connect(option, &QRadioButton::toggled, this, [this](bool selected) {
             if (selected)
-                publish(LessonAct::Quantity);
+                ownAct(LessonAct::Quantity);
         });
     connect(form_.Combo1, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (isSpeedText(text) && text != speed_) {
             speed_ = text;
-            publish(LessonAct::Speed);
+            ownAct(LessonAct::Speed);
         }
     });
     // A run shows in its buttons: 自動 rests while it goes on. Its steps
@@ -105,12 +114,25 @@ void TeacherSession::watchLesson() {
         if (running_ == !enabled)
             return;
         running_ = !enabled;
-        publish(running_ ? LessonAct::Run : LessonAct::RunEnd);
+        ownAct(running_ ? LessonAct::Run : LessonAct::RunEnd);
     });
     connect(form_.Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (running_ && text.startsWith(QLatin1Char(' ')))
-            publish(LessonAct::RunStep);
+            ownAct(LessonAct::RunStep);
     });
+}
+
+void TeacherSession::ownAct(LessonAct act) {
+    if (bringing_)
+        return; // a pupil's lesson brought over: one Sync says it all
+    // The teacher's own click on a pupil's lesson takes over from there.
+    const bool click = act != LessonAct::RunStep && act != LessonAct::RunEnd;
+    if (click && !shown_.isEmpty()) {
+        shown_.clear();
+        ownState_.reset();
+        markShown();
+    }
+    publish(act);
 }
 
 void TeacherSession::publish(LessonAct act, bool gather, const QString& movedTo) {
@@ -154,18 +176,47 @@ void TeacherSession::receive(const QString& topic, const QByteArray& payload) {
     const auto report = parsePupilReport(payload, &why);
     if (!report)
         return drop(why);
-    PupilReport& known = pupils_[id];
-    const QString name = known.name;
-    known = *report;
-    if (report->gone)
-        known.name = name; // a will carries no name
+    takeReport(id, *report);
+}
+
+void TeacherSession::takeReport(const QString& id, const PupilReport& report) {
+    auto known = pupils_.find(id);
+    if (known == pupils_.end()) {
+        if (report.gone)
+            return; // came and went before it said anything
+        const QString pseudonym = newPseudonym(
+            [this](const QString& name) { return pseudonyms_.contains(name); }, pupils_.size());
+        pseudonyms_.insert(pseudonym);
+        known = pupils_.insert(id, ClassPupil{pseudonym, report});
+    } else if (report.gone) {
+        known->report.gone = true; // a will: the rest is as it was
+    } else {
+        known->report = report;
+    }
+    unheard_.remove(id);
+    if (id == shown_ && !report.gone && report.state != readLessonState(form_))
+        bringQuietly(report.state);
     showStatus();
-    emit changed();
+    emit pupilChanged(id);
+}
+
+void TeacherSession::callRoll() {
+    for (const QString& id : std::exchange(unheard_, {}))
+        if (auto known = pupils_.find(id); known != pupils_.end() && !known->report.gone) {
+            known->report.gone = true;
+            emit pupilChanged(id);
+        }
+    showStatus();
+}
+
+const ClassPupil* TeacherSession::pupil(const QString& clientId) const {
+    const auto known = pupils_.find(clientId);
+    return known == pupils_.end() ? nullptr : &*known;
 }
 
 int TeacherSession::pupilsPresent() const {
     return int(std::count_if(pupils_.begin(), pupils_.end(),
-                             [](const PupilReport& report) { return !report.gone; }));
+                             [](const ClassPupil& pupil) { return !pupil.report.gone; }));
 }
 
 void TeacherSession::setMode(ClassMode mode) {
@@ -187,11 +238,52 @@ void TeacherSession::setOpen(bool open) {
 }
 
 void TeacherSession::removePupil(const QString& clientId) {
+    if (clientId == shown_)
+        showOwnLesson();
     removed_.insert(clientId);
     removedTokens_ << pupilToken(clientId);
-    pupils_.remove(clientId);
+    if (const auto known = pupils_.find(clientId); known != pupils_.end()) {
+        pseudonyms_.remove(known->pseudonym);
+        pupils_.erase(known);
+    }
+    unheard_.remove(clientId);
     publish(LessonAct::Sync);
     showStatus();
+    emit pupilRemoved(clientId);
+}
+
+void TeacherSession::showPupilLesson(const QString& clientId) {
+    const ClassPupil* shown = pupil(clientId);
+    if (!shown)
+        return;
+    if (!ownState_)
+        ownState_ = readLessonState(form_);
+    shown_ = clientId;
+    markShown();
+    bringQuietly(shown->report.state);
+}
+
+void TeacherSession::showOwnLesson() {
+    if (shown_.isEmpty())
+        return;
+    shown_.clear();
+    markShown();
+    if (const auto own = std::exchange(ownState_, std::nullopt))
+        bringQuietly(*own);
+}
+
+void TeacherSession::bringQuietly(const LessonState& state) {
+    stopOwnRun(form_);
+    bringing_ = true;
+    bringLessonTo(form_, state);
+    bringing_ = false;
+    publish(LessonAct::Sync);
+}
+
+void TeacherSession::markShown() {
+    const ClassPupil* shown = pupil(shown_);
+    // The pseudonym only: the projected lesson never shows a pupil's name.
+    layer_->setMark(shown ? shown->pseudonym + QStringLiteral(" の画面") : QString());
     emit changed();
 }
 

@@ -7,11 +7,20 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QTimer>
+#include <optional>
 
 namespace kansu {
 
 class Form1;
 class ClassLayer;
+
+// A pupil as its teacher knows it, while the class lasts: the name the
+// teacher's screen shows while names are hidden, and its last report.
+struct ClassPupil {
+    QString pseudonym;
+    PupilReport report;
+};
 
 // The teacher's side of a class: every change of the teacher's lesson goes
 // to the class as the act that made it and the state it left, kept by the
@@ -31,6 +40,7 @@ class TeacherSession : public QObject {
     // Pupils whose last report says they are there.
     int pupilsPresent() const;
     QStringList pupilIds() const { return pupils_.keys(); }
+    const ClassPupil* pupil(const QString& clientId) const;
     const QString& lastDropped() const { return lastDropped_; }
 
     void setMode(ClassMode mode);
@@ -46,15 +56,30 @@ class TeacherSession : public QObject {
     void endClass();
     // The code's card over the lesson again.
     void showCode();
+    // The projected lesson takes the pupil's state and keeps following it,
+    // marked with the pupil's pseudonym, until showOwnLesson() brings back
+    // the teacher's own or the teacher's own click takes over from there.
+    void showPupilLesson(const QString& clientId);
+    void showOwnLesson();
+    const QString& shownPupil() const { return shown_; }
 
     void receive(const QString& topic, const QByteArray& payload);
 
   signals:
     void changed();
     void ended();
+    // A pupil's tile has something new: it came, reported, or went.
+    void pupilChanged(const QString& clientId);
+    // The pupil was sent out of the class.
+    void pupilRemoved(const QString& clientId);
 
   private:
     void watchLesson();
+    void ownAct(LessonAct act);
+    void takeReport(const QString& clientId, const PupilReport& report);
+    void callRoll();
+    void bringQuietly(const LessonState& state);
+    void markShown();
     void publish(LessonAct act, bool gather = false, const QString& movedTo = QString());
     void showStatus();
     void drop(const QString& why);
@@ -70,7 +95,14 @@ class TeacherSession : public QObject {
     bool open_ = true;
     bool running_ = false;
     QString speed_ = QStringLiteral("20");
-    QHash<QString, PupilReport> pupils_;
+    QHash<QString, ClassPupil> pupils_;
+    QSet<QString> pseudonyms_;
+    // Pupils not heard since the teacher's link came back.
+    QSet<QString> unheard_;
+    QTimer rollCall_;
+    QString shown_; // the pupil whose lesson is projected
+    std::optional<LessonState> ownState_;
+    bool bringing_ = false;
     QSet<QString> removed_;
     QStringList removedTokens_;
     QStringList oldCodes_;
