@@ -1,8 +1,11 @@
 // The class over the real broker: scripts/classroom starts Mosquitto with
 // the repository's configuration behind nginx on loopback; a teacher and two
-// pupils, each a lesson window with the desktop's Paho client.
+// pupils, each a lesson window with the desktop's Paho client, and pupils'
+// devices of their own (python3-paho) for the teacher's view.
 
 #include "class/classlayer.h"
+#include "class/classwindow.h"
+#include "class/pupiltiles.h"
 #include "classfixture.h"
 
 #include <QDir>
@@ -47,6 +50,19 @@ class TestClassBroker : public QObject {
         return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
     }
     Form1& pupil(int i) { return *room.pupils[size_t(i)]->form; }
+    PupilTiles& tiles() { return classroomOf(room.form()).classWindow()->tiles(); }
+    QString tileStatus(const QString& clientId) {
+        return tiles().index(tiles().rowOf(clientId)).data(PupilTiles::StatusRole).toString();
+    }
+    // A pupil's device of its own, reporting `state` once it is in.
+    void startDevice(QProcess& device, const QString& clientId, const QString& state) {
+        device.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(KANSU_SOURCE_DIR "/tests/class/pupil.py"),
+                      QStringLiteral("127.0.0.1"), QString::number(port),
+                      room.session().address().code, clientId, state});
+        QVERIFY(device.waitForReadyRead(kBrokerWait));
+        QCOMPARE(device.readLine().trimmed(), QByteArray("reported"));
+    }
     void stepTeacher(int steps) {
         for (int i = 0; i < steps; ++i)
             QTest::mouseClick(room.form().susumu, Qt::LeftButton);
@@ -141,6 +157,46 @@ class TestClassBroker : public QObject {
         for (int i = 0; i < 3; ++i)
             QVERIFY(pupil(i).StepCount != 270);
         QCOMPARE(room.session().lastDropped(), QString());
+    }
+
+    // A pupil's device dies: its tile says so, from the broker's will.
+    void vanishedPupilsTileSaysGone() {
+        QProcess device;
+        const QString id = QStringLiteral("tabletvanishes01");
+        startDevice(device, id, QStringLiteral("chi=4&y=red"));
+        QTRY_COMPARE(tileStatus(id), QStringLiteral("ついてきている"));
+        ::kill(pid_t(device.processId()), SIGKILL);
+        QTRY_COMPARE_WITH_TIMEOUT(tileStatus(id), QStringLiteral("切れた"), 20000);
+        device.waitForFinished();
+    }
+
+    // この生徒の画面を見せる: the teacher's surfaces become the pupil's.
+    void pupilsLessonShown() {
+        Form1& shown = pupil(0);
+        shown.Option1[0]->setChecked(true);
+        QTest::mouseClick(shown.modoru, Qt::LeftButton);
+        const QString id = ClassFixture::pupilSession(shown).clientId();
+        QTRY_COMPARE(room.session().pupil(id)->report.state, readLessonState(shown));
+        room.session().showPupilLesson(id);
+        QVERIFY(sameSurfaces(room.form(), shown));
+        room.session().showOwnLesson();
+        room.session().gather();
+        QTRY_VERIFY(sameSurfaces(room.form(), shown));
+    }
+
+    // 外す: what the removed pupil's client publishes reaches no one.
+    void removedPupilIsNotHeard() {
+        QProcess device;
+        const QString id = QStringLiteral("tabletremoved001");
+        startDevice(device, id, QStringLiteral("chi=2"));
+        QTRY_VERIFY(tiles().rowOf(id) >= 0);
+        room.session().removePupil(id);
+        device.write("chi=9\n");
+        QVERIFY(device.waitForReadyRead(kBrokerWait));
+        QTRY_COMPARE(room.session().lastDropped(), QStringLiteral("from a removed pupil"));
+        QCOMPARE(tiles().rowOf(id), -1);
+        device.kill();
+        device.waitForFinished();
     }
 };
 
