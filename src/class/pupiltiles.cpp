@@ -39,7 +39,7 @@ PupilTiles::PupilTiles(TeacherSession& session, QObject* parent)
     for (const QString& id : session.pupilIds()) {
         const Row row = rowFor(id, *session.pupil(id));
         rows_.push_back(row);
-        rankOf_.insert(id, row.rank);
+        rowOf_.insert(id, row);
         ++counts_[size_t(row.rank)];
     }
     std::sort(rows_.begin(), rows_.end());
@@ -124,13 +124,10 @@ QString PupilTiles::clientIdAt(int row) const {
 }
 
 int PupilTiles::rowOf(const QString& clientId) const {
-    const auto rank = rankOf_.find(clientId);
-    const ClassPupil* pupil = session_.pupil(clientId);
-    if (rank == rankOf_.end() || !pupil)
+    const auto key = rowOf_.constFind(clientId);
+    if (key == rowOf_.constEnd())
         return -1;
-    Row key = rowFor(clientId, *pupil);
-    key.rank = *rank;
-    const auto at = std::lower_bound(rows_.begin(), rows_.end(), key);
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), *key);
     return at != rows_.end() && at->clientId == clientId ? int(at - rows_.begin()) : -1;
 }
 
@@ -146,22 +143,23 @@ void PupilTiles::pupilChanged(const QString& clientId) {
     const ClassPupil* pupil = session_.pupil(clientId);
     if (!pupil)
         return;
-    const Row row = rowFor(clientId, *pupil);
     const int from = rowOf(clientId);
+    const int rank = rankOf(pupil->report);
+    if (from >= 0 && rows_[size_t(from)].rank == rank) {
+        emit dataChanged(index(from), index(from));
+        return;
+    }
+    const Row row = rowFor(clientId, *pupil);
     if (from < 0) { // a newcomer
         const int at = int(std::upper_bound(rows_.begin(), rows_.end(), row) - rows_.begin());
         beginInsertRows(QModelIndex(), at, at);
         rows_.insert(rows_.begin() + at, row);
-        rankOf_.insert(clientId, row.rank);
+        rowOf_.insert(clientId, row);
         endInsertRows();
         count(row.rank, 1);
         return;
     }
     const int oldRank = rows_[size_t(from)].rank;
-    if (oldRank == row.rank) {
-        emit dataChanged(index(from), index(from));
-        return;
-    }
     // Its situation changed: the tile moves to its new group.
     const int before = int(std::upper_bound(rows_.begin(), rows_.end(), row) - rows_.begin());
     const int to = from < before ? before - 1 : before;
@@ -169,7 +167,7 @@ void PupilTiles::pupilChanged(const QString& clientId) {
         to != from && beginMoveRows(QModelIndex(), from, from, QModelIndex(), before);
     rows_.erase(rows_.begin() + from);
     rows_.insert(rows_.begin() + to, row);
-    rankOf_.insert(clientId, row.rank);
+    rowOf_.insert(clientId, row);
     if (moves)
         endMoveRows();
     emit dataChanged(index(to), index(to));
@@ -183,7 +181,7 @@ void PupilTiles::pupilRemoved(const QString& clientId) {
             const int rank = rows_[size_t(at)].rank;
             beginRemoveRows(QModelIndex(), at, at);
             rows_.erase(rows_.begin() + at);
-            rankOf_.remove(clientId);
+            rowOf_.remove(clientId);
             endRemoveRows();
             count(rank, -1);
             return;

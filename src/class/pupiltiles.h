@@ -64,7 +64,7 @@ class PupilTiles : public QAbstractListModel {
 
     TeacherSession& session_;
     std::vector<Row> rows_;
-    QHash<QString, int> rankOf_;
+    QHash<QString, Row> rowOf_; // each tile's place in the order, by client id
     std::array<int, 3> counts_{};
     bool namesShown_ = false;
     QString summary_;

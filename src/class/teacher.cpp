@@ -181,6 +181,7 @@ void TeacherSession::receive(const QString& topic, const QByteArray& payload) {
 
 void TeacherSession::takeReport(const QString& id, const PupilReport& report) {
     auto known = pupils_.find(id);
+    const bool wasHere = known != pupils_.end() && !known->report.gone;
     if (known == pupils_.end()) {
         if (report.gone)
             return; // came and went before it said anything
@@ -196,7 +197,8 @@ void TeacherSession::takeReport(const QString& id, const PupilReport& report) {
     unheard_.remove(id);
     if (id == shown_ && !report.gone && report.state != readLessonState(form_))
         bringQuietly(report.state);
-    showStatus();
+    if (wasHere == report.gone) // the count on the projector changes
+        showStatus();
     emit pupilChanged(id);
 }
 
