@@ -10,13 +10,14 @@
 #include <QAccessible>
 #include <QAction>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +42,8 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("クラス"));
     setAccessibleName(QStringLiteral("クラス"));
+    // Its own colours, not the lesson's under it.
+    setPalette(style()->standardPalette());
     setAutoFillBackground(true);
     QFont large = font();
     large.setPixelSize(20);
@@ -74,19 +77,27 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
     renew_ =
         add(QStringLiteral("コードを変える"), QKeySequence(), [this] { session_.renewCode(); });
 
-    auto* tools = new QHBoxLayout;
+    // One row in a window of its own, two in a panel beside the lesson.
+    auto* tools = new QGridLayout;
+    const int columns = lesson_ ? 4 : 7;
+    int placed = 0;
+    const auto place = [&](QToolButton* button) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tools->addWidget(button, placed / columns, placed % columns);
+        ++placed;
+    };
     for (QAction* action : {names_, show_, back_, remove_, closeClass_, renew_}) {
         auto* button = new QToolButton(this);
         button->setDefaultAction(action);
-        tools->addWidget(button);
+        place(button);
     }
-    tools->addStretch();
     if (lesson_) {
         auto* close = new QToolButton(this);
         close->setText(QStringLiteral("閉じる"));
         connect(close, &QToolButton::clicked, this, &QWidget::hide);
-        tools->addWidget(close);
+        place(close);
     }
+    tools->setColumnStretch(columns, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addLayout(tools);

@@ -59,7 +59,11 @@ const BrokerModule* brokerModule() {
     return loaded;
 }
 
-// Tries again after a failed first connection: 1, 2, 4 seconds, then every 4.
+// Tries again after a failed connection: 1, 2, 4 seconds, then every 4; a
+// connection that was up and is lost (a tablet back from sleep, the broker
+// restarted) is tried again at once. Paho's own reconnection waits seconds
+// longer.
+constexpr int kAfterLossMilliseconds = 250;
 constexpr int kFirstRetryMilliseconds = 1000;
 constexpr int kLongestRetryMilliseconds = 4000;
 // MQTT 5's reason codes for a client the broker will not have.
@@ -112,7 +116,8 @@ class PahoLink : public ClassLink {
     static void onConnected(void* context, bool up) {
         auto* link = static_cast<PahoLink*>(context);
         QMetaObject::invokeMethod(
-            link, [link, up] { link->setConnected(up); }, Qt::QueuedConnection);
+            link, [link, up] { up ? link->setConnected(true) : link->lost(); },
+            Qt::QueuedConnection);
     }
     static void onFailed(void* context, int reasonCode, const char* why) {
         auto* link = static_cast<PahoLink*>(context);
@@ -138,6 +143,11 @@ class PahoLink : public ClassLink {
             connected_ = up;
             emit connectedChanged(up);
         }
+    }
+    void lost() {
+        setConnected(false);
+        close();
+        retry_.start(kAfterLossMilliseconds);
     }
     void failed(int reasonCode, const QString& why) {
         setConnected(false);

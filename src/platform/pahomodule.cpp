@@ -15,7 +15,6 @@
 #include <set>
 #include <string>
 
-
 namespace {
 
 class Connection {
@@ -82,9 +81,8 @@ class Connection {
     }
 
   private:
-    // The first connection failing (no broker yet, refused) is told to the
-    // program, which decides whether to try again; once connected, Paho
-    // reconnects by itself.
+    // A connection failing (no broker yet, refused) or lost is told to the
+    // program, which decides whether and when to try again.
     class Listener : public mqtt::iaction_listener {
       public:
         explicit Listener(Connection& owner) : owner_(owner) {}
@@ -148,7 +146,6 @@ Q_DECL_EXPORT void* kansu_broker_open(const char* url, const char* clientId, con
                            .clean_start(true)
                            .keep_alive_interval(std::chrono::seconds(keepAlive))
                            .connect_timeout(std::chrono::seconds(5))
-                           .automatic_reconnect(std::chrono::seconds(1), std::chrono::seconds(4))
                            .finalize();
         if (*user) {
             options.set_user_name(user);
@@ -180,4 +177,3 @@ Q_DECL_EXPORT void kansu_broker_close(void* connection) {
 }
 
 } // extern "C"
-

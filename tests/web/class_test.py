@@ -207,9 +207,42 @@ def teach_in_page(site, expect):
                 read = subprocess.run(["zbarimg", "-q", "--raw", picture], capture_output=True,
                                       text=True).stdout.strip()
                 expect(read == link, f"the card's QR code reads as the join link ({read})")
+            teachers_panel(page, code, port, state, expect)
         finally:
             if page:
                 page.close()
+
+
+def teachers_panel(page, code, port, state, expect):
+    """The teacher's panel over the page's lesson, opened from the menu by
+    keys: a pupil's report makes its tile, the summary is told in the
+    readers' layer, a tile is read as one line, and the pupil's name is
+    nowhere in the page."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+    told = "return document.querySelector('#kansu-told').textContent;"
+    page.keys(Keys.ESCAPE)  # the code's card
+    # The menu, its last entries from below: キー一覧, the link, 授業 ▸ クラス.
+    ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    page.keys(Keys.UP, Keys.UP, Keys.UP, Keys.RIGHT, Keys.ENTER)
+    pupil = mqtt.Client(client_id="pupilpanel000001", protocol=mqtt.MQTTv5, transport="websockets")
+    pupil.ws_set_options(path="/mqtt")
+    pupil.username_pw_set(code)
+    pupil.connect("127.0.0.1", port)
+    pupil.loop_start()
+    report = {"kansu": 1, "name": "Hanako", "follow": True, "state": "chi=2.5&y=blue"}
+    pupil.publish(f"kansu/class/{code}/pupil/pupilpanel000001", json.dumps(report), qos=1)
+    summary = "1 人 ・ ついてきている 1 ・ 自由 0 ・ 切れた 0"
+    heard = wait_until(lambda: page.script(told) == summary, 15)
+    expect(heard, f"the panel's summary is told ({page.script(told)!r})")
+    page.keys(Keys.RIGHT)  # onto the first tile
+    line = wait_until(lambda: "、ついてきている、χ = 2.5 cm、青" in page.script(told) and page.script(told), 5)
+    expect(line, f"a tile is read as one line ({page.script(told)!r})")
+    shot = os.path.join(os.environ.get("KANSU_SHOTS", state), "class-page-panel.png")
+    page.screenshot().save(shot)
+    expect("Hanako" not in page.script("return document.documentElement.outerHTML;"),
+           "the pupil's name is nowhere in the page while names are hidden")
+    pupil.loop_stop()
 
 
 def desktop_teacher_page_pupil(site, kansu, expect):
