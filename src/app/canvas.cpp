@@ -68,17 +68,86 @@ void Canvas::showAt(double scale) {
         shown_.reset();
         return;
     }
-    shown_ = std::make_unique<Raster>(size_, scale, background_, font_);
+    shown_ = std::make_unique<Raster>(size_, scale, shownColour(background_), font_);
+    redraw(*shown_);
+}
+
+void Canvas::redraw(Raster& raster) const {
     if (!list_.folded().isNull())
-        shown_->drawEnlarged(list_.folded());
+        raster.drawEnlarged(recoloured(list_.folded(), true));
     for (const DisplayList::Entry& entry : list_.entries()) {
         if (entry.folded)
             continue;
         if (entry.op.kind == DrawOp::Kind::Layer)
-            shown_->drawLayer(entry.op.key, recipes_.at(entry.op.key).ops);
+            raster.drawLayer(entry.op.key, shownOps(recipes_.at(entry.op.key).ops));
         else
-            shown_->draw(entry.op);
+            raster.draw(shownOp(entry.op));
     }
+}
+
+void Canvas::setColourTable(ColourTable table) {
+    for (auto& [lesson, shown] : table) {
+        lesson |= 0xFF000000u;
+        shown |= 0xFF000000u;
+    }
+    if (table == colours_)
+        return;
+    colours_ = std::move(table);
+    if (!design_)
+        return;
+    design_ = std::make_unique<Raster>(size_, 1.0, shownColour(background_), font_);
+    redraw(*design_);
+    if (shown_) {
+        shown_ = std::make_unique<Raster>(size_, shown_->scale(), shownColour(background_), font_);
+        redraw(*shown_);
+    }
+    changed(QRect(QPoint(), size_));
+}
+
+QRgb Canvas::shownColour(QRgb colour) const {
+    colour |= 0xFF000000u;
+    for (const auto& [lesson, shown] : colours_)
+        if (lesson == colour)
+            return shown;
+    return colour;
+}
+
+QRgb Canvas::lessonColour(QRgb shown) const {
+    shown |= 0xFF000000u;
+    for (const auto& [lesson, inScheme] : colours_)
+        if (inScheme == shown)
+            return lesson;
+    return shown;
+}
+
+DrawOp Canvas::shownOp(DrawOp op) const {
+    if (!colours_.empty()) {
+        op.colour = shownColour(op.colour);
+        op.border = shownColour(op.border);
+    }
+    return op;
+}
+
+std::vector<DrawOp> Canvas::shownOps(const std::vector<DrawOp>& ops) const {
+    if (colours_.empty())
+        return ops;
+    std::vector<DrawOp> shown;
+    shown.reserve(ops.size());
+    for (const DrawOp& op : ops)
+        shown.push_back(shownOp(op));
+    return shown;
+}
+
+QImage Canvas::recoloured(const QImage& picture, bool toShown) const {
+    if (colours_.empty())
+        return picture;
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = toShown ? shownColour(line[x]) : lessonColour(line[x]);
+    }
+    return out;
 }
 
 QRect Canvas::make(DrawOp op) {
@@ -86,12 +155,13 @@ QRect Canvas::make(DrawOp op) {
         list_.add(std::move(op));
         return {};
     }
-    const QRect painted = design_->draw(op);
+    const DrawOp shown = shownOp(op);
+    const QRect painted = design_->draw(shown);
     if (shown_)
-        shown_->draw(op);
+        shown_->draw(shown);
     list_.add(std::move(op));
-    if (list_.full())
-        list_.fold(design_->image(), background_);
+    if (list_.full()) // kept in the lesson's colours, as the operations are
+        list_.fold(recoloured(design_->image(), false), background_);
     return painted;
 }
 
@@ -100,9 +170,9 @@ void Canvas::clear() {
     list_.clear();
     if (!design_)
         return;
-    design_->fill(background_);
+    design_->fill(shownColour(background_));
     if (shown_)
-        shown_->fill(background_);
+        shown_->fill(shownColour(background_));
     changed(QRect(QPoint(), size_));
 }
 
@@ -223,9 +293,10 @@ void Canvas::drawRemembered(int key, const std::function<void(Canvas&)>& draw) {
         found = recipes_.emplace(key, record(draw)).first;
     const Recipe& recipe = found->second;
     if (design_) {
-        const QRect changedArea = design_->drawLayer(key, recipe.ops);
+        const std::vector<DrawOp> ops = shownOps(recipe.ops);
+        const QRect changedArea = design_->drawLayer(key, ops);
         if (shown_)
-            shown_->drawLayer(key, recipe.ops);
+            shown_->drawLayer(key, ops);
         list_.add({.kind = DrawOp::Kind::Layer, .key = key});
         if (!changedArea.isEmpty())
             changed(changedArea);

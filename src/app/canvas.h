@@ -47,6 +47,16 @@ class Canvas {
     // drawing operation.
     void setChangedHandler(std::function<void(const QRect&)> handler);
 
+    // A colour scheme's colours for some of the lesson's own, one to one, so
+    // that a fill's borders stay its borders: the lesson keeps drawing with
+    // its own, and its pixels, at every scale, are in the scheme's. The
+    // surface is drawn again in them at once. Empty: the lesson's own.
+    using ColourTable = std::vector<std::pair<QRgb, QRgb>>;
+    void setColourTable(ColourTable table);
+    // A colour of the lesson as the pixels show it, and back.
+    QRgb shownColour(QRgb colour) const;
+    QRgb lessonColour(QRgb shown) const;
+
     void clear();
     void line(QPointF from, QPointF to, std::optional<QRgb> colour = std::nullopt);
     void lineRelative(QPointF from, QPointF offset, std::optional<QRgb> colour = std::nullopt);
@@ -104,6 +114,12 @@ class Canvas {
 
     // Draws the operation at every scale kept and keeps it for later ones.
     QRect make(DrawOp op);
+    DrawOp shownOp(DrawOp op) const;
+    std::vector<DrawOp> shownOps(const std::vector<DrawOp>& ops) const;
+    // A picture's pixels from one side of the colour table to the other.
+    QImage recoloured(const QImage& picture, bool toShown) const;
+    // Makes the raster again from what has been drawn since the last clear.
+    void redraw(Raster& raster) const;
     void strokeSegment(QPointF from, QPointF to, QRgb colour);
     void printText(const QString& text, double number);
     void changed(const QRect& rect);
@@ -123,6 +139,7 @@ class Canvas {
     QFont font_;
     QFontMetrics metrics_;
     std::function<void(const QRect&)> changedHandler_;
+    ColourTable colours_;
 };
 
 } // namespace kansu

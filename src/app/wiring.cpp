@@ -10,6 +10,7 @@
 #include "hearing/hearing.h"
 #include "lesson.h"
 #include "platform/platform.h"
+#include "presentation/colourchooser.h"
 #include "presentation/lessonmenu.h"
 #include "presentation/presenter.h"
 #include "quantity.h"
@@ -67,6 +68,7 @@ Presenter& wireForm1(Form1& form) {
     auto* hearing = new Hearing(form);
     QList<QAction*> view(presenter->zoomActions().begin(), presenter->zoomActions().end());
     view.append(presenter->fullScreenAction());
+    view.append((new ColourChooser(form, presenter->focusStyle()))->menuAction());
     // The class: menu entries only, until one is started or joined. The
     // lesson that draws pupils' boards for the teacher is a plain one.
     auto* classroom = new Classroom(form);
@@ -82,7 +84,17 @@ Presenter& wireForm1(Form1& form) {
 }
 
 bool startAsAsked(Form1& form) {
-    return form.findChild<Classroom*>()->start(platform::startRequest());
+    const platform::StartRequest request = platform::startRequest();
+    if (!request.colours.isEmpty()) {
+        if (const auto scheme = colourSchemeFromWord(request.colours)) {
+            form.findChild<ColourChooser*>()->choose(*scheme);
+        } else if (request.strict) {
+            qWarning("kansu: not a colour scheme (cud or contrast): %s",
+                     qPrintable(request.colours.left(40)));
+            return false;
+        }
+    }
+    return form.findChild<Classroom*>()->start(request);
 }
 
 } // namespace kansu

@@ -77,6 +77,9 @@ struct StartRequest {
     // that cannot opens the lesson as always.
     bool strict = true;
     QString error; // a request that cannot be read, in a line
+    // The viewer's colour scheme: cud or contrast (--colours, ?colours=, a
+    // state link's colours=, a page on a device that asks for more contrast).
+    QString colours;
 };
 StartRequest startRequest();
 // The teacher's password: KANSU_TEACHER_PASSWORD when set, else asked.

@@ -206,7 +206,9 @@ StartRequest startRequest() {
     const QCommandLineOption teacher(QStringLiteral("teacher"), QString(), QStringLiteral("name"));
     const QCommandLineOption join(QStringLiteral("join"), QString(), QStringLiteral("link"));
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("nick"));
-    parser.addOptions({state, teach, teacher, join, name});
+    const QCommandLineOption colours(QStringLiteral("colours"), QString(),
+                                     QStringLiteral("scheme"));
+    parser.addOptions({state, teach, teacher, join, name, colours});
     StartRequest request;
     if (!parser.parse(QCoreApplication::arguments())) {
         request.error = parser.errorText();
@@ -217,6 +219,7 @@ StartRequest startRequest() {
     request.teacher = parser.value(teacher);
     request.joinLink = parser.value(join);
     request.name = parser.value(name);
+    request.colours = parser.value(colours);
     if (!request.teachSite.isEmpty() && request.teacher.isEmpty())
         request.error = QStringLiteral("--teach needs --teacher NAME");
     return request;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 #include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -229,13 +230,27 @@ StartRequest startRequest() {
     StartRequest request;
     request.strict = false;
     const QString fragment = locationPart("hash");
-    if (fragment.size() > 1)
-        request.state = QUrl::fromPercentEncoding(fragment.mid(1).toUtf8());
+    QStringList state;
+    // A state's link may carry its viewer's colours: they are not the state.
+    for (const QString& part : QUrl::fromPercentEncoding(fragment.mid(1).toUtf8()).split(u'&'))
+        if (part.startsWith(QLatin1String("colours=")))
+            request.colours = part.mid(8);
+        else if (!part.isEmpty())
+            state << part;
+    request.state = state.join(u'&');
     const QString search = locationPart("search");
+    const QUrlQuery query(search.mid(1));
+    if (query.hasQueryItem(QStringLiteral("colours")))
+        request.colours = query.queryItemValue(QStringLiteral("colours"));
     if (search.contains(QLatin1String("class=")))
         request.joinLink = locationPart("href");
-    else if (search == u"?teach")
+    else if (query.hasQueryItem(QStringLiteral("teach")))
         request.askToTeach = true;
+    // A device set to ask for more contrast gets 白黒反転 unless told otherwise.
+    const val media = val::global("window").call<val>(
+        "matchMedia", std::string("(prefers-contrast: more), (forced-colors: active)"));
+    if (request.colours.isEmpty() && media["matches"].as<bool>())
+        request.colours = QStringLiteral("contrast");
     return request;
 }
 

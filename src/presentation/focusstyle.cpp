@@ -14,10 +14,10 @@ namespace kansu {
 
 namespace {
 
-// The keyboard focus ring of a control: a dotted black frame.
-void outlineFocus(QPainter& painter, const QRect& rect, int width) {
+// The keyboard focus ring of a control: a dotted frame.
+void outlineFocus(QPainter& painter, const QRect& rect, int width, const QColor& colour) {
     painter.save();
-    painter.setPen(QPen(Qt::black, width, Qt::DotLine));
+    painter.setPen(QPen(colour, width, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect);
     painter.restore();
@@ -65,12 +65,12 @@ void FocusStyle::drawControl(ControlElement element, const QStyleOption* option,
     };
     const int width = roundToInt(2 * zoom);
     if (element == CE_PushButton)
-        outlineFocus(*painter, inset(4, 5), width);
+        outlineFocus(*painter, inset(4, 5), width, ring_);
     else if (element == CE_CheckBox || element == CE_RadioButton)
-        outlineFocus(*painter, inset(1, 2), width);
+        outlineFocus(*painter, inset(1, 2), width, ring_);
     else if (element == CE_ShapedFrame)
         // On a picture box's border: the drawing inside stays as it is.
-        outlineFocus(*painter, inset(1, 1), width);
+        outlineFocus(*painter, inset(1, 1), width, ring_);
 }
 
 void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

@@ -20,6 +20,8 @@ class FocusStyle : public QProxyStyle {
                        const QWidget* widget) const override;
     // The sizes that make up a control grow with the window's zoom.
     void setZoom(double zoom) { zoom_ = zoom; }
+    // The focus ring's colour: black, or a colour scheme's.
+    void setRingColour(QColor colour) { ring_ = colour; }
     // Fusion's arrow of a combo box has one width at any size: it takes the
     // zoom too, and the text the rest of the box.
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
@@ -29,6 +31,7 @@ class FocusStyle : public QProxyStyle {
 
   private:
     double zoom_ = 1;
+    QColor ring_ = Qt::black;
 };
 
 } // namespace kansu

@@ -68,6 +68,8 @@ class Presenter : public QObject {
     // full screen.
     const std::vector<QAction*>& zoomActions() const { return zoomKeys_; }
     QAction* fullScreenAction() const { return fullScreenKey_; }
+    // The look of the window's controls, with its focus ring.
+    FocusStyle& focusStyle() const { return *style_; }
 
   protected:
     // The window's size in full screen, and the window manager's own ways

@@ -103,6 +103,54 @@ QAbstractButton* makeBox(const ControlDescription& d, const QString& caption, QW
     return box;
 }
 
+ColourPlace placeOf(const ControlDescription& d) {
+    if (d.container == "kokuban")
+        return ColourPlace::BoardLabel;
+    return d.container == "hyo" ? ColourPlace::Table : ColourPlace::Window;
+}
+
+// A control's colours as the scheme shows them. A text of the toolkit's own
+// colour on a background of the lesson's is the scheme's too.
+void paintControl(const ControlDescription& d, QWidget& widget, ColourScheme scheme) {
+    const ColourPlace place = placeOf(d);
+    const auto shown = [&](QRgb colour, QPalette::ColorRole role) {
+        if (colour == kDefault && d.background == kDefault)
+            return kDefault;
+        const QRgb own = colour == kDefault ? QGuiApplication::palette().color(role).rgb() : colour;
+        return schemeColour(scheme, place, own);
+    };
+    switch (d.kind) {
+    case Kind::Label:
+    case Kind::Frame:
+        setColour(widget, QPalette::WindowText, shown(d.text, QPalette::WindowText));
+        paintBackground(widget, shown(d.background, widget.backgroundRole()));
+        break;
+    case Kind::Button: {
+        setColour(widget, QPalette::Button, shown(d.background, QPalette::Button));
+        // The caption of a resting button stays the toolkit's grey.
+        QPalette palette = widget.palette();
+        const QPalette own = QGuiApplication::palette();
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         own.color(QPalette::Disabled, QPalette::ButtonText));
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::ButtonText,
+                             QColor(shown(d.text, QPalette::ButtonText)));
+        widget.setPalette(palette);
+        break;
+    }
+    case Kind::CheckBox:
+    case Kind::OptionButton:
+        setColour(widget, QPalette::WindowText, shown(d.text, QPalette::WindowText));
+        setColour(widget, QPalette::ButtonText, shown(d.text, QPalette::ButtonText));
+        paintBackground(widget, shown(d.background, widget.backgroundRole()));
+        break;
+    case Kind::TextBox:
+    case Kind::ComboBox:
+    case Kind::PictureBox:
+        break;
+    }
+}
+
 // The control of a description, in its container, with its colours.
 Placed makeControl(const ControlDescription& d, QWidget* container, const QFont& font) {
     const QString caption = QString::fromUtf8(d.caption);
@@ -248,6 +296,29 @@ void buildControls(Form1& form) {
     form.kokuban->canvas().setPenWidth(kBoardPenWidth);
     form.kokuban->canvas().setFillColour(kBoardFillColour);
     setTabOrder(std::move(tabOrder));
+}
+
+} // namespace kansu
+
+namespace kansu {
+
+void paintControls(Form1& form, ColourScheme scheme) {
+    const QRgb window = schemeColour(scheme, ColourPlace::Window, kOlive);
+    paintBackground(form, window);
+    paintBackground(*form.stage, window);
+    for (const PlacedControl& placed : form.placements)
+        paintControl(*placed.description, *placed.widget, scheme);
+    form.kokuban->canvas().setColourTable(schemeTable(scheme, ColourPlace::Board));
+    form.gamen->canvas().setColourTable(schemeTable(scheme, ColourPlace::Graph));
+    form.hyo->canvas().setColourTable(schemeTable(scheme, ColourPlace::Table));
+    const auto line = [scheme](LineControl* control, ColourPlace place) {
+        control->setShownColour(schemeColour(scheme, place, control->colour()));
+    };
+    line(form.Line4, ColourPlace::WindowLine);
+    for (LineControl* control : form.Line5)
+        line(control, ColourPlace::Board);
+    line(form.Line2, ColourPlace::Table);
+    line(form.Line3, ColourPlace::Table);
 }
 
 } // namespace kansu

@@ -16,7 +16,14 @@ QRect coveredRect(const QLineF& line, int width) {
 } // namespace
 
 LineControl::LineControl(QLineF line, QRgb colour, int width, Moved moved)
-    : moved_(std::move(moved)), line_(line), colour_(colour), width_(width) {}
+    : moved_(std::move(moved)), line_(line), colour_(colour), shown_(colour), width_(width) {}
+
+void LineControl::setShownColour(QRgb colour) {
+    if (colour == shown_)
+        return;
+    shown_ = colour;
+    moved_(coveredRect(line_, width_));
+}
 
 void LineControl::move(QLineF line) {
     const QRect before = coveredRect(line_, width_);

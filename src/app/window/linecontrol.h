@@ -28,6 +28,9 @@ class LineControl {
 
     QLineF line() const { return line_; }
     QRgb colour() const { return colour_; }
+    // The colour it shows in: its own, or a colour scheme's for it.
+    QRgb shownColour() const { return shown_; }
+    void setShownColour(QRgb colour);
     int width() const { return width_; }
 
   private:
@@ -36,6 +39,7 @@ class LineControl {
     Moved moved_;
     QLineF line_;
     QRgb colour_;
+    QRgb shown_;
     int width_;
 };
 

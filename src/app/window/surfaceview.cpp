@@ -49,7 +49,7 @@ void SurfaceView::paintEvent(QPaintEvent* event) {
     painter.scale(zoom_, zoom_);
     for (const auto& control : lines_) {
         painter.setPen(
-            QPen(QColor(control->colour()), control->width(), Qt::SolidLine, Qt::FlatCap));
+            QPen(QColor(control->shownColour()), control->width(), Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(control->line());
     }
 }
