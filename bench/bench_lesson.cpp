@@ -7,6 +7,7 @@
 #include "app/wiring.h"
 #include "autorun/autorun.h"
 #include "board/step.h"
+#include "presentation/colourchooser.h"
 #include "presentation/presenter.h"
 
 #include <QApplication>
@@ -75,6 +76,36 @@ int main(int argc, char** argv) {
         presenter.setZoom(2);
         QCoreApplication::processEvents();
         std::printf("step_zoom2_ms=%.4f\n", percentile(timeSteps(10), 0.5));
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "schemes") == 0) {
+        // A step in each colour scheme, the schemes taken in turn so that
+        // the machine's drift falls on each alike; then a change of scheme
+        // at zoom 2 full screen until the window is painted anew.
+        auto& chooser = *form.findChild<ColourChooser*>();
+        std::vector<double> medians[3];
+        for (int round = 0; round < 15; ++round)
+            for (ColourScheme scheme : kColourSchemes) {
+                chooser.choose(scheme);
+                QCoreApplication::processEvents();
+                medians[int(scheme)].push_back(percentile(timeSteps(1), 0.5));
+            }
+        std::printf("step_usual_ms=%.4f\n", percentile(medians[0], 0.5));
+        std::printf("step_cud_ms=%.4f\n", percentile(medians[1], 0.5));
+        std::printf("step_contrast_ms=%.4f\n", percentile(medians[2], 0.5));
+        presenter.setZoom(2);
+        presenter.toggleFullScreen();
+        QCoreApplication::processEvents();
+        std::vector<double> switches;
+        for (int i = 0; i < 30; ++i) {
+            clock.start();
+            chooser.choose(kColourSchemes[size_t(i % 3)]);
+            QCoreApplication::processEvents();
+            form.repaint();
+            switches.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("scheme_switch_zoom2_full_ms=%.3f\n", percentile(switches, 0.5));
+        std::printf("scheme_switch_zoom2_full_max_ms=%.3f\n", percentile(switches, 1.0));
         return 0;
     }
     if (argc > 1 && std::strcmp(argv[1], "zoom3") == 0) {

@@ -67,6 +67,8 @@ lesson = key_values(subprocess.run([bench("bench_lesson")], env=projector, check
 zoom3 = key_values(subprocess.run([bench("bench_lesson"), "zoom3"], env=projector, check=True,
                                   capture_output=True, text=True).stdout)
 zoom3_rss = zoom3["peak_rss_kb"] / 1024
+schemes = key_values(subprocess.run([bench("bench_lesson"), "schemes"], env=projector, check=True,
+                                    capture_output=True, text=True).stdout)
 
 # Heard: a step with the tone against one without; a press to the tone's
 # first sample pulled by the audio device (none on a machine without one).
@@ -103,6 +105,13 @@ rows = [
     ("step at zoom 3, median (ms)", zoom3["step_zoom3_ms"], ""),
     ("peak RSS, a lesson at zoom 3 (MB)", zoom3_rss, "<= 60"),
     ("step with 音 on / off, alternated", sound_ratio, "<= 1.2"),
+    ("step in 色覚にやさしい配色 / いつもの色, alternated",
+     schemes["step_cud_ms"] / schemes["step_usual_ms"], "within noise"),
+    ("step in 白黒反転 / いつもの色, alternated",
+     schemes["step_contrast_ms"] / schemes["step_usual_ms"], "within noise"),
+    ("a change of colour scheme at zoom 2 full screen, median (ms)",
+     schemes["scheme_switch_zoom2_full_ms"], "<= 16.7"),
+    ("the same, the slowest of 30 (ms)", schemes["scheme_switch_zoom2_full_max_ms"], ""),
 ]
 if hearing.get("audio_device"):
     rows += [("press to the tone asked for, median (ms)", hearing["press_to_ask_ms"], ""),

@@ -147,6 +147,30 @@ def check_lesson(page, url, desktop, shots, expect):
     expect("終了しました" in text, f"{engine}: the end screen says so")
 
 
+def check_colours(page, url, shots, expect):
+    """The colour schemes in the page: ?colours=, a state link's colours=,
+    and 白黒反転 by itself where the device asks for more contrast."""
+    def board_pixels(colour):
+        picture = page.screenshot().convert("RGB")
+        return sum(1 for pixel in picture.getdata() if pixel == colour)
+
+    usual_board, cud_board, contrast_board = (0, 128, 0), (0x1B, 0x33, 0x28), (0, 0, 0)
+    for address, board, what in ((url + "?colours=contrast", contrast_board, "?colours=contrast"),
+                                 (url + "#chi=3&y=red&colours=cud", cud_board,
+                                  "a state link with colours=cud")):
+        page.open(address)
+        shown = wait_until(lambda: board_pixels(board) > 50000 and board_pixels(usual_board) == 0, 15)
+        expect(shown, f"Chromium: {what} shows the board in the scheme's colour")
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-contrast", "value": "more"}]})
+    page.open(url)
+    shown = wait_until(lambda: board_pixels(contrast_board) > 50000, 15)
+    page.screenshot().save(os.path.join(shots, "Chromium-prefers-contrast.png"))
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    expect(shown, "Chromium: a device that asks for more contrast gets 白黒反転")
+    page.collect_errors()
+
+
 def check_screens(page, url, desktop, shots, expect):
     """Page sizes, pixel ratios and touch, which Chromium can set."""
 
@@ -499,6 +523,7 @@ def check(pages, url, site, desktop, shots, single=None):
         if isinstance(page, Chromium):
             check_screens(page, url, desktop, shots, expect)
             check_readers(page, url, desktop, expect)
+            check_colours(page, url, shots, expect)
             check_touch(page, url, desktop, expect)
             check_axe(page, url, desktop, expect)
             check_offline(page, site, desktop, shots, expect)
