@@ -13,6 +13,7 @@
 #include "presentation/colourchooser.h"
 #include "presentation/lessonmenu.h"
 #include "presentation/presenter.h"
+#include "presentation/writinglayer.h"
 #include "quantity.h"
 #include "readers/accessibility.h"
 #include "table/table.h"
@@ -68,7 +69,9 @@ Presenter& wireForm1(Form1& form) {
     auto* hearing = new Hearing(form);
     QList<QAction*> view(presenter->zoomActions().begin(), presenter->zoomActions().end());
     view.append(presenter->fullScreenAction());
-    view.append((new ColourChooser(form, presenter->focusStyle()))->menuAction());
+    auto* colours = new ColourChooser(form, presenter->focusStyle());
+    view.append(colours->menuAction());
+    auto* writing = new WritingLayer(form, *colours);
     // The class: menu entries only, until one is started or joined. The
     // lesson that draws pupils' boards for the teacher is a plain one.
     auto* classroom = new Classroom(form);
@@ -79,6 +82,7 @@ Presenter& wireForm1(Form1& form) {
     new LessonMenu(form,
                    {{hearing->soundAction(), hearing->voicingAction(), hearing->playGraphAction()},
                     view,
+                    writing->menuActions(),
                     classroom->menuActions()});
     return *presenter;
 }
