@@ -9,11 +9,13 @@
 #include "board/step.h"
 #include "presentation/colourchooser.h"
 #include "presentation/presenter.h"
+#include "presentation/writinglayer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -106,6 +108,45 @@ int main(int argc, char** argv) {
         }
         std::printf("scheme_switch_zoom2_full_ms=%.3f\n", percentile(switches, 0.5));
         std::printf("scheme_switch_zoom2_full_max_ms=%.3f\n", percentile(switches, 1.0));
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "pen") == 0) {
+        // The pen: a stroke from the press to its pixels, then a step and a
+        // full repaint at zoom 2 full screen with 1,000 strokes on the lesson.
+        auto& layer = *form.findChild<WritingLayer*>();
+        const auto send = [&](QEvent::Type type, QPointF at) {
+            QMouseEvent event(type, at, at, Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              {});
+            QCoreApplication::sendEvent(&layer, &event);
+        };
+        std::printf("step_before_pen_ms=%.4f\n", percentile(timeSteps(5), 0.5));
+        layer.setPenOut(true);
+        std::vector<double> strokes;
+        for (int i = 0; i < 1000; ++i) {
+            const QPointF from(20 + (i * 37) % 900, 20 + (i * 53) % 600);
+            clock.start();
+            send(QEvent::MouseButtonPress, from);
+            for (int k = 1; k <= 20; ++k)
+                send(QEvent::MouseMove, from + QPointF(3 * k, 2 * k));
+            send(QEvent::MouseButtonRelease, from + QPointF(60, 40));
+            layer.repaint();
+            strokes.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        layer.setPenOut(false);
+        std::printf("stroke_to_pixels_ms=%.4f\n", percentile(strokes, 0.5));
+        std::printf("stroke_to_pixels_p99_ms=%.4f\n", percentile(strokes, 0.99));
+        std::printf("step_with_1000_strokes_ms=%.4f\n", percentile(timeSteps(5), 0.5));
+        presenter.setZoom(2);
+        presenter.toggleFullScreen();
+        QCoreApplication::processEvents();
+        std::vector<double> repaints;
+        for (int i = 0; i < 20; ++i) {
+            clock.start();
+            const QPixmap whole = form.grab(); // every pixel of the window made anew
+            repaints.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::printf("repaint_zoom2_full_1000_strokes_ms=%.3f\n", percentile(repaints, 0.5));
         return 0;
     }
     if (argc > 1 && std::strcmp(argv[1], "zoom3") == 0) {

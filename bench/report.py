@@ -67,6 +67,8 @@ lesson = key_values(subprocess.run([bench("bench_lesson")], env=projector, check
 zoom3 = key_values(subprocess.run([bench("bench_lesson"), "zoom3"], env=projector, check=True,
                                   capture_output=True, text=True).stdout)
 zoom3_rss = zoom3["peak_rss_kb"] / 1024
+pen = key_values(subprocess.run([bench("bench_lesson"), "pen"], env=projector, check=True,
+                                capture_output=True, text=True).stdout)
 schemes = key_values(subprocess.run([bench("bench_lesson"), "schemes"], env=projector, check=True,
                                     capture_output=True, text=True).stdout)
 
@@ -112,6 +114,12 @@ rows = [
     ("a change of colour scheme at zoom 2 full screen, median (ms)",
      schemes["scheme_switch_zoom2_full_ms"], "<= 16.7"),
     ("the same, the slowest of 30 (ms)", schemes["scheme_switch_zoom2_full_max_ms"], ""),
+    ("a pen stroke from the press to its pixels, median (ms)", pen["stroke_to_pixels_ms"],
+     "<= 16.7"),
+    ("step with 1,000 strokes written, median (ms)", pen["step_with_1000_strokes_ms"], "<= 1"),
+    ("step before any writing, median (ms)", pen["step_before_pen_ms"], ""),
+    ("repaint at zoom 2 full screen with 1,000 strokes, median (ms)",
+     pen["repaint_zoom2_full_1000_strokes_ms"], "<= 16"),
 ]
 if hearing.get("audio_device"):
     rows += [("press to the tone asked for, median (ms)", hearing["press_to_ask_ms"], ""),

@@ -3,6 +3,7 @@
 // resting while the pen is out, Esc, and the bounds on what it keeps.
 
 #include "formfixture.h"
+#include "presentation/colourchooser.h"
 #include "presentation/presenter.h"
 #include "presentation/writinglayer.h"
 
@@ -78,6 +79,16 @@ class TestWriting : public QObject {
         QCOMPARE(shownAt(QPointF(130, 300)), 0xFFC00000u);
     }
 
+    // The chalk shows in the colour scheme's own colours, at once.
+    void chalkTakesTheScheme() {
+        QTest::keyClick(&form(), Qt::Key_P);
+        QTest::keyClick(&form(), Qt::Key_3); // 赤
+        write(QPointF(60, 300), QPointF(200, 300));
+        form().findChild<ColourChooser*>()->choose(ColourScheme::ColourVision);
+        QCOMPARE(shownAt(QPointF(130, 300)),
+                 schemeColour(ColourScheme::ColourVision, ColourPlace::Board, 0xFFC00000u));
+    }
+
     void eraserAndDelete() {
         QTest::keyClick(&form(), Qt::Key_P);
         write(QPointF(60, 300), QPointF(200, 300));
@@ -109,8 +120,13 @@ class TestWriting : public QObject {
         for (int i = 0; i < 100000; ++i)
             QTest::mouseMove(&layer(), QPoint(10 + i % 400, 10 + (i / 400) % 300));
         QTest::mouseRelease(&layer(), Qt::LeftButton, {}, QPoint(10, 10));
-        for (const WritingLayer::Stroke& stroke : layer().strokes())
+        qsizetype points = 0;
+        for (const WritingLayer::Stroke& stroke : layer().strokes()) {
             QVERIFY(stroke.points.size() <= size_t(WritingLayer::kMostPointsInAStroke));
+            points += qsizetype(stroke.points.size());
+        }
+        QVERIFY(points <= WritingLayer::kMostPoints);
+        QVERIFY(layer().strokes().size() > 10); // it went on writing
         for (int i = 0; i < WritingLayer::kMostStrokes + 500; ++i)
             QTest::mouseClick(&layer(), Qt::LeftButton, {}, QPoint(5 + i % 600, 5 + i % 400));
         QCOMPARE(layer().strokes().size(), size_t(WritingLayer::kMostStrokes));

@@ -49,6 +49,7 @@ void ColourChooser::choose(ColourScheme scheme) {
     paintControls(form_, scheme);
     style_.setRingColour(QColor(schemeColour(scheme, ColourPlace::FocusRing, 0xFF000000u)));
     form_.update();
+    emit chosen(scheme);
     notice_->setAccessibleName(colourSchemeName(scheme));
     QAccessibleEvent event(notice_, QAccessible::ObjectShow);
     tellScreenReaders(event);

@@ -30,6 +30,9 @@ class ColourChooser : public QObject {
     ColourScheme scheme() const { return scheme_; }
     void choose(ColourScheme scheme);
 
+  signals:
+    void chosen(ColourScheme scheme);
+
   private:
     Form1& form_;
     FocusStyle& style_;

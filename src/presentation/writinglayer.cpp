@@ -41,6 +41,7 @@ WritingLayer::WritingLayer(Form1& form, const ColourChooser& colours)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(form.stage->rect());
     form.stage->installEventFilter(this);
+    connect(&colours, &ColourChooser::chosen, this, [this] { changed(); });
     pen_ = addWindowKey(form, QStringLiteral("ペン"), {Qt::Key_P});
     pen_->setCheckable(true);
     connect(pen_, &QAction::toggled, this, &WritingLayer::setPenOut);
@@ -100,6 +101,7 @@ void WritingLayer::chooseChalk(int chalk) {
 
 void WritingLayer::wipe() {
     strokes_.clear();
+    totalPoints_ = 0;
     changed();
 }
 
@@ -115,10 +117,23 @@ void WritingLayer::mousePressEvent(QMouseEvent* event) {
     const QPointF at = designed(event->position());
     if (erasing_)
         return eraseAt(at);
-    if (int(strokes_.size()) >= kMostStrokes)
+    startStroke(kChalks[size_t(chalk_)], at);
+    addSegment(at, at);
+}
+
+void WritingLayer::startStroke(QRgb chalk, QPointF at) {
+    // The oldest writing makes room: the pen's memory stays bounded.
+    bool dropped = false;
+    while (!strokes_.empty() && (int(strokes_.size()) >= kMostStrokes ||
+                                 totalPoints_ + kMostPointsInAStroke > kMostPoints)) {
+        totalPoints_ -= qsizetype(strokes_.front().points.size());
         strokes_.erase(strokes_.begin());
-    strokes_.push_back({kChalks[size_t(chalk_)], {at}});
-    changed();
+        dropped = true;
+    }
+    strokes_.push_back({chalk, {at}});
+    ++totalPoints_;
+    if (dropped)
+        changed();
 }
 
 void WritingLayer::mouseMoveEvent(QMouseEvent* event) {
@@ -140,13 +155,33 @@ void WritingLayer::addPoint(QPointF at) {
     if (std::hypot(at.x() - last.x(), at.y() - last.y()) < kLeastStep)
         return;
     if (int(stroke->points.size()) >= kMostPointsInAStroke) {
-        if (int(strokes_.size()) >= kMostStrokes)
-            strokes_.erase(strokes_.begin());
-        strokes_.push_back({strokes_.back().chalk, {last}});
+        startStroke(stroke->chalk, last); // goes on as a new stroke
         stroke = &strokes_.back();
     }
     stroke->points.push_back(at);
-    changed();
+    ++totalPoints_;
+    addSegment(last, at);
+}
+
+void WritingLayer::addSegment(QPointF from, QPointF to) {
+    // Only the new piece is drawn onto the writing made so far.
+    if (!drawn_.isNull()) {
+        QPainter painter(&drawn_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale(), scale());
+        painter.setPen(chalkPen(strokes_.back().chalk));
+        painter.drawLine(from, to);
+    }
+    const double reach = kChalkWidth;
+    update(QRectF(from * scale(), to * scale())
+               .normalized()
+               .adjusted(-reach * scale(), -reach * scale(), reach * scale(), reach * scale())
+               .toAlignedRect());
+}
+
+QPen WritingLayer::chalkPen(QRgb chalk) const {
+    return QPen(QColor(schemeColour(colours_.scheme(), ColourPlace::Board, chalk)), kChalkWidth,
+                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 void WritingLayer::eraseAt(QPointF at) {
@@ -159,8 +194,12 @@ void WritingLayer::eraseAt(QPointF at) {
                 return true;
         return false;
     };
-    if (std::erase_if(strokes_, touched) > 0)
+    if (std::erase_if(strokes_, touched) > 0) {
+        totalPoints_ = 0;
+        for (const Stroke& stroke : strokes_)
+            totalPoints_ += qsizetype(stroke.points.size());
         changed();
+    }
 }
 
 void WritingLayer::changed() {
@@ -180,8 +219,7 @@ void WritingLayer::paintEvent(QPaintEvent* event) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(scale(), scale());
         for (const Stroke& stroke : strokes_) {
-            const QColor chalk(schemeColour(colours_.scheme(), ColourPlace::Board, stroke.chalk));
-            painter.setPen(QPen(chalk, kChalkWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(chalkPen(stroke.chalk));
             if (stroke.points.size() == 1) {
                 painter.drawPoint(stroke.points.front());
                 continue;

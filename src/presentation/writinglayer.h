@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPen>
 #include <QPixmap>
 #include <QPointF>
 #include <QRgb>
@@ -27,10 +28,12 @@ class ColourChooser;
 class WritingLayer : public QWidget {
     Q_OBJECT
   public:
-    // Bounds on what a pen may keep: a longer stroke goes on as a new one,
-    // and the oldest strokes make room for new ones.
+    // Bounds on what a pen may keep, 16 bytes a point, 4 MB in all: a
+    // longer stroke goes on as a new one, and the oldest strokes make room
+    // for new ones.
     static constexpr int kMostPointsInAStroke = 4096;
     static constexpr int kMostStrokes = 2000;
+    static constexpr qsizetype kMostPoints = 250000;
 
     struct Stroke {
         QRgb chalk; // the lesson's colour; a scheme shows it in its own
@@ -58,6 +61,9 @@ class WritingLayer : public QWidget {
     double scale() const;
     QPointF designed(QPointF at) const { return at / scale(); }
     void addPoint(QPointF designedPoint);
+    void startStroke(QRgb chalk, QPointF at);
+    void addSegment(QPointF from, QPointF to);
+    QPen chalkPen(QRgb chalk) const;
     void eraseAt(QPointF designedPoint);
     void chooseChalk(int chalk);
     void changed();
@@ -65,6 +71,7 @@ class WritingLayer : public QWidget {
     Form1& form_;
     const ColourChooser& colours_;
     std::vector<Stroke> strokes_;
+    qsizetype totalPoints_ = 0;
     bool penOut_ = false;
     bool erasing_ = false;
     bool drawing_ = false;
