@@ -8,7 +8,9 @@
 #include "presentation/writinglayer.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace kansu;
 using namespace kansu::testing;
@@ -111,6 +113,30 @@ class TestWriting : public QObject {
         QVERIFY(fixture.presenter->fullScreen());
         QTest::keyClick(form().susumu, Qt::Key_Escape);
         QVERIFY(!fixture.presenter->fullScreen());
+    }
+
+    // 画像を保存: the window's grab, writing and all, where the teacher says.
+    void savedImageIsTheWindow() {
+        QTest::keyClick(&form(), Qt::Key_P);
+        write(QPointF(60, 300), QPointF(200, 300));
+        QTemporaryDir folder;
+        QTest::keyClick(&form(), Qt::Key_S, Qt::ControlModifier);
+        const auto openDialog = [] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* found = qobject_cast<QFileDialog*>(top); found && found->isVisible())
+                    return found;
+            return static_cast<QFileDialog*>(nullptr);
+        };
+        QTRY_VERIFY(openDialog());
+        QFileDialog* dialog = openDialog();
+        QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral(".png")));
+        QVERIFY(QFileInfo(dialog->selectedFiles().value(0)).fileName().startsWith(u"関数-"));
+        const QString path = folder.filePath(QStringLiteral("board.png"));
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        QTRY_VERIFY(QFileInfo::exists(path));
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+                 form().grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // A stroke of 100,000 points and thousands of strokes: bounded.

@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,13 +62,15 @@ WritingLayer::WritingLayer(Form1& form, const ColourChooser& colours)
     connect(eraser_, &QAction::triggered, this, [this] { erasing_ = true; });
     wipe_ = addWindowKey(form, QStringLiteral("書いたものを消す"), {Qt::Key_Delete});
     connect(wipe_, &QAction::triggered, this, &WritingLayer::wipe);
+    save_ = addWindowKey(form, QStringLiteral("画像を保存"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    connect(save_, &QAction::triggered, this, &WritingLayer::saveImage);
     chalks_[0]->setChecked(true);
     setPenOut(false);
     hide(); // nothing to show, nothing to paint, until there is writing
 }
 
 QList<QAction*> WritingLayer::menuActions() const {
-    return {pen_, chalks_[0], chalks_[1], chalks_[2], chalks_[3], eraser_, wipe_};
+    return {pen_, chalks_[0], chalks_[1], chalks_[2], chalks_[3], eraser_, wipe_, save_};
 }
 
 void WritingLayer::setPenOut(bool out) {
@@ -97,6 +102,21 @@ void WritingLayer::chooseChalk(int chalk) {
     chalk_ = chalk;
     erasing_ = false;
     setCursor(Qt::CrossCursor);
+}
+
+QByteArray WritingLayer::windowPng(QWidget& window) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    window.grab().toImage().save(&buffer, "PNG");
+    return png;
+}
+
+void WritingLayer::saveImage() {
+    const QString name =
+        QDateTime::currentDateTime().toString(QStringLiteral("'関数-'yyyyMMdd-HHmmss'.png'"));
+    // The toolkit's own way: a save dialog on a desktop, a download in a page.
+    QFileDialog::saveFileContent(windowPng(form_), name);
 }
 
 void WritingLayer::wipe() {

@@ -49,6 +49,11 @@ class WritingLayer : public QWidget {
     const std::vector<Stroke>& strokes() const { return strokes_; }
     void setPenOut(bool out);
     void wipe();
+    // 画像を保存 (Ctrl+S): the window as it shows now, writing and all, at
+    // its zoom, as 関数-YYYYMMDD-HHMMSS.png where the teacher chooses (the
+    // page downloads it).
+    void saveImage();
+    static QByteArray windowPng(QWidget& window);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +85,7 @@ class WritingLayer : public QWidget {
     QAction* pen_;
     QAction* eraser_;
     QAction* wipe_;
+    QAction* save_;
     std::array<QAction*, 4> chalks_{};
 };
 
