@@ -128,4 +128,26 @@ bool nestedEventLoops() {
     return false;
 }
 
+namespace {
+
+// A download: the bytes as a blob behind a link clicked once.
+// (JavaScript, which the C++ formatter would garble.)
+// clang-format off
+EM_JS(void, downloadFile, (const char* data, int length, const char* name), {
+    const url = URL.createObjectURL(new Blob([HEAPU8.slice(data, data + length)]));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = UTF8ToString(name);
+    link.click();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+});
+// clang-format on
+
+} // namespace
+
+void offerFile(const QByteArray& content, const QString& name) {
+    const QByteArray fileName = name.toUtf8();
+    downloadFile(content.constData(), int(content.size()), fileName.constData());
+}
+
 } // namespace kansu::platform

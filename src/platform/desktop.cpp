@@ -4,6 +4,7 @@
 #include "platform.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLibrary>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -83,6 +84,10 @@ void onPinch(std::function<void(PinchStep, double, QPointF)>) {}
 
 bool nestedEventLoops() {
     return true;
+}
+
+void offerFile(const QByteArray& content, const QString& name) {
+    QFileDialog::saveFileContent(content, name);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QPointF>
 #include <QString>
@@ -72,5 +73,9 @@ void stopSpeaking();
 // event loop cannot be nested: there a handler that waits returns to it and
 // goes on from a timer.
 bool nestedEventLoops();
+
+// Hands a file to the user without waiting: a save dialog proposing `name`
+// on a desktop, a download of that name in a page.
+void offerFile(const QByteArray& content, const QString& name);
 
 } // namespace kansu::platform

@@ -4,13 +4,13 @@
 #include "app/window/form1.h"
 #include "colourchooser.h"
 #include "keylist.h"
+#include "platform/platform.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -115,8 +115,7 @@ QByteArray WritingLayer::windowPng(QWidget& window) {
 void WritingLayer::saveImage() {
     const QString name =
         QDateTime::currentDateTime().toString(QStringLiteral("'関数-'yyyyMMdd-HHmmss'.png'"));
-    // The toolkit's own way: a save dialog on a desktop, a download in a page.
-    QFileDialog::saveFileContent(windowPng(form_), name);
+    platform::offerFile(windowPng(form_), name);
 }
 
 void WritingLayer::wipe() {
