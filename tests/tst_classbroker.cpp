@@ -88,11 +88,15 @@ class TestClassBroker : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(room.session().connected(), kBrokerWait);
     }
     void cleanupTestCase() {
+        // The school's server first, whatever happens to the windows after:
+        // the script, nginx and the broker, also one started again by hand.
+        if (const qint64 broker = brokerPid(); broker > 0)
+            ::kill(pid_t(broker), SIGTERM);
+        if (server.processId() > 0)
+            ::kill(-pid_t(server.processId()), SIGTERM);
+        server.waitForFinished(5000);
         room.pupils.clear();
         room.teacher.form.reset();
-        if (server.processId() > 0)
-            ::kill(-pid_t(server.processId()), SIGTERM); // the script, nginx and the broker
-        server.waitForFinished(5000);
     }
 
     void pupilsFollowAndALateJoinerSeesTheProjector() {

@@ -257,8 +257,9 @@ void WritingLayer::paintEvent(QPaintEvent* event) {
 }
 
 bool WritingLayer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.stage && event->type() == QEvent::Resize) {
-        setGeometry(form_.stage->rect());
+    // (The stage is this layer's parent: the window may be half gone here.)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
         drawn_ = QPixmap();
     }
     // Esc puts the pen away before it leaves full screen.
