@@ -181,12 +181,7 @@ void Cover::paintEvent(QPaintEvent*) {
 
 ClassLayer::ClassLayer(QWidget& window)
     : QObject(&window), window_(window), statusLine_(new StatusLine(window, false)),
-      mark_(new StatusLine(window, true)), cover_(new Cover(window)),
-      notice_(new QWidget(&window)) {
-    // Never painted: a notification that screen readers speak wherever the
-    // focus is, as the steps' notices are.
-    notice_->setObjectName(QString::fromLatin1(StepNotice::kObjectName));
-    notice_->hide();
+      mark_(new StatusLine(window, true)), cover_(new Cover(window)), notice_(window) {
     statusLine_->pressed = [this] { emit followAgain(); };
     window.installEventFilter(this);
 }
@@ -195,13 +190,10 @@ ClassLayer::~ClassLayer() {
     delete statusLine_;
     delete mark_;
     delete cover_;
-    delete notice_;
 }
 
 void ClassLayer::tell(const QString& text) {
-    notice_->setAccessibleName(text);
-    QAccessibleEvent event(notice_, QAccessible::ObjectShow);
-    tellScreenReaders(event);
+    notice_.tell(text);
 }
 
 void ClassLayer::setStatus(const QString& text, const QString& action) {

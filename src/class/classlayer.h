@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "readers/stepnotice.h"
+
 namespace kansu {
 
 // What the class shows over the lesson window, never in its surfaces: a
@@ -56,7 +58,7 @@ class ClassLayer : public QObject {
     class StatusLine* statusLine_;
     class StatusLine* mark_;
     class Cover* cover_;
-    QWidget* notice_;
+    Notification notice_; // spoken wherever the focus is
     QList<QPointer<QAction>> restedKeys_;
 };
 

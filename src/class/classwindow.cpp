@@ -38,7 +38,7 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
       session_(session), parentLesson_(lesson),
       lesson_(platform::windowFillsScreen() ? lesson : nullptr),
       tiles_(new PupilTiles(session, this)), delegate_(new TileDelegate(std::move(pictures), this)),
-      summary_(new QLabel(this)), list_(new QListView(this)), notice_(new QWidget(this)) {
+      summary_(new QLabel(this)), list_(new QListView(this)), notice_(*this) {
     setObjectName(QStringLiteral("ClassWindow"));
     setWindowTitle(QStringLiteral("クラス"));
     setAccessibleName(QStringLiteral("クラス"));
@@ -49,6 +49,18 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
     large.setPixelSize(20);
     summary_->setFont(large);
     summary_->setText(tiles_->summary());
+    setUpList();
+    makeActions();
+    layOut();
+    listen();
+    updateActions();
+    if (lesson_)
+        lesson_->installEventFilter(this);
+    else
+        resize(kWindowSize);
+}
+
+void ClassWindow::setUpList() {
     list_->setModel(tiles_);
     list_->setItemDelegate(delegate_);
     list_->setViewMode(QListView::IconMode);
@@ -59,9 +71,9 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setAccessibleName(QStringLiteral("生徒"));
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    notice_->setObjectName(QString::fromLatin1(StepNotice::kObjectName));
-    notice_->hide();
+}
 
+void ClassWindow::makeActions() {
     names_ = add(
         QStringLiteral("名前を表示"), QKeySequence(Qt::CTRL | Qt::Key_N),
         [this] { tiles_->setNamesShown(names_->isChecked()); }, true);
@@ -76,7 +88,9 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
         [this] { session_.setOpen(!closeClass_->isChecked()); }, true);
     renew_ =
         add(QStringLiteral("コードを変える"), QKeySequence(), [this] { session_.renewCode(); });
+}
 
+void ClassWindow::layOut() {
     // One row in a window of its own, two in a panel beside the lesson.
     auto* tools = new QGridLayout;
     const int columns = lesson_ ? 4 : 7;
@@ -102,13 +116,16 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
     layout->addWidget(summary_);
     layout->addLayout(tools);
     layout->addWidget(list_, 1);
+}
 
-    connect(delegate_, &TileDelegate::removeRequested, this, [this](const QModelIndex& index) {
-        askToRemove(index.data(PupilTiles::ClientIdRole).toString());
-    });
-    connect(list_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        session_.showPupilLesson(index.data(PupilTiles::ClientIdRole).toString());
-    });
+void ClassWindow::listen() {
+    const auto idOf = [](const QModelIndex& index) {
+        return index.data(PupilTiles::ClientIdRole).toString();
+    };
+    connect(delegate_, &TileDelegate::removeRequested, this,
+            [this, idOf](const QModelIndex& index) { askToRemove(idOf(index)); });
+    connect(list_, &QListView::doubleClicked, this,
+            [this, idOf](const QModelIndex& index) { session_.showPupilLesson(idOf(index)); });
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!list_->indexAt(at).isValid())
             return;
@@ -123,19 +140,10 @@ ClassWindow::ClassWindow(TeacherSession& session, Pictures pictures, QWidget* le
     });
     tellSummary_.setSingleShot(true);
     tellSummary_.setInterval(kTellAfterMilliseconds);
-    connect(&tellSummary_, &QTimer::timeout, this, [this] {
-        notice_->setAccessibleName(summary_->text());
-        QAccessibleEvent event(notice_, QAccessible::ObjectShow);
-        tellScreenReaders(event);
-    });
+    connect(&tellSummary_, &QTimer::timeout, this, [this] { notice_.tell(summary_->text()); });
     connect(&session_, &TeacherSession::changed, this, &ClassWindow::updateActions);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ClassWindow::updateActions);
-    updateActions();
-    if (lesson_)
-        lesson_->installEventFilter(this);
-    else
-        resize(kWindowSize);
 }
 
 QAction* ClassWindow::add(const QString& text, const QKeySequence& key,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readers/stepnotice.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +45,10 @@ class ClassWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void setUpList();
+    void makeActions();
+    void layOut();
+    void listen();
     QAction* add(const QString& text, const QKeySequence& key, std::function<void()> triggered,
                  bool checkable = false);
     QString currentPupil() const;
@@ -57,7 +63,7 @@ class ClassWindow : public QWidget {
     TileDelegate* delegate_;
     QLabel* summary_;
     QListView* list_;
-    QWidget* notice_;
+    Notification notice_; // the summary, told once it has settled
     QTimer tellSummary_;
     QAction *names_, *show_, *back_, *remove_, *closeClass_, *renew_;
 };

@@ -16,7 +16,7 @@ namespace kansu {
 
 ColourChooser::ColourChooser(Form1& form, FocusStyle& style)
     : QObject(&form), form_(form), style_(style), menu_(new QMenu(QStringLiteral("配色"), &form)),
-      notice_(new QWidget(&form)) {
+      notice_(form) {
     auto* group = new QActionGroup(this);
     for (size_t i = 0; i < kColourSchemes.size(); ++i) {
         const ColourScheme scheme = kColourSchemes[i];
@@ -32,9 +32,6 @@ ColourChooser::ColourChooser(Form1& form, FocusStyle& style)
         const size_t at = size_t(scheme_);
         choose(kColourSchemes[(at + 1) % kColourSchemes.size()]);
     });
-    // Never painted: the scheme's name as a notification.
-    notice_->setObjectName(QString::fromLatin1(StepNotice::kObjectName));
-    notice_->hide();
 }
 
 QAction* ColourChooser::menuAction() const {
@@ -50,9 +47,7 @@ void ColourChooser::choose(ColourScheme scheme) {
     style_.setRingColour(QColor(schemeColour(scheme, ColourPlace::FocusRing, 0xFF000000u)));
     form_.update();
     emit chosen(scheme);
-    notice_->setAccessibleName(colourSchemeName(scheme));
-    QAccessibleEvent event(notice_, QAccessible::ObjectShow);
-    tellScreenReaders(event);
+    notice_.tell(colourSchemeName(scheme));
 }
 
 } // namespace kansu

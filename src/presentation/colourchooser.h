@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/colourscheme.h"
+#include "readers/stepnotice.h"
 
 #include <QList>
 #include <QObject>
@@ -38,7 +39,7 @@ class ColourChooser : public QObject {
     FocusStyle& style_;
     QMenu* menu_;
     std::array<QAction*, 3> choices_{};
-    QWidget* notice_;
+    Notification notice_;
     ColourScheme scheme_ = ColourScheme::Usual;
 };
 

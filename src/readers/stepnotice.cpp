@@ -9,11 +9,23 @@
 
 namespace kansu {
 
-StepNotice::StepNotice(Form1& form)
-    : QObject(&form), stop_(form.tomeru), widget_(new QWidget(&form)) {
+Notification::Notification(QWidget& window) : widget_(new QWidget(&window)) {
     // Never painted: it exists for screen readers alone.
-    widget_->setObjectName(QString::fromLatin1(kObjectName));
+    widget_->setObjectName(QString::fromLatin1(StepNotice::kObjectName));
     widget_->hide();
+}
+
+Notification::~Notification() {
+    delete widget_;
+}
+
+void Notification::tell(const QString& text) {
+    widget_->setAccessibleName(text);
+    QAccessibleEvent event(widget_, QAccessible::ObjectShow);
+    tellScreenReaders(event);
+}
+
+StepNotice::StepNotice(Form1& form) : QObject(&form), stop_(form.tomeru), notice_(form) {
     stop_->installEventFilter(this);
 }
 
@@ -26,10 +38,8 @@ void StepNotice::tell(const QString& text) {
 }
 
 void StepNotice::show(const QString& text) {
-    widget_->setAccessibleName(text);
+    notice_.tell(text); // (text may be untold_ itself)
     untold_.clear();
-    QAccessibleEvent event(widget_, QAccessible::ObjectShow);
-    tellScreenReaders(event);
 }
 
 bool StepNotice::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -14,6 +15,21 @@ class Form1;
 // an object of the window with the notification role comes into view with
 // the board's description as its name. Once per step; during an automatic
 // run only where it ends, as no screen reader could keep up with its steps.
+// A notification of the window's own that is never painted: each `tell`
+// is spoken by screen readers wherever the focus is (a class's status, a
+// colour scheme's name).
+class Notification {
+  public:
+    explicit Notification(QWidget& window);
+    ~Notification();
+    Notification(const Notification&) = delete;
+    Notification& operator=(const Notification&) = delete;
+    void tell(const QString& text);
+
+  private:
+    QPointer<QWidget> widget_; // the window may have taken it down first
+};
+
 class StepNotice : public QObject {
     Q_OBJECT
   public:
@@ -32,7 +48,7 @@ class StepNotice : public QObject {
     void show(const QString& text);
 
     QWidget* stop_; // ストップ: enabled while a run goes
-    QWidget* widget_;
+    Notification notice_;
     QString untold_; // held back during a run
 };
 
