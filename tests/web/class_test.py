@@ -58,6 +58,10 @@ class School:
         return self
 
     def __exit__(self, *exception):
+        try:  # a broker started again by hand (mosquitto -d) is the school's too
+            os.kill(self.broker_pid(), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
         os.killpg(self.server.pid, signal.SIGTERM)
         self.server.wait(10)
         self.folder.cleanup()
