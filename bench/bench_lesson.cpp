@@ -8,6 +8,7 @@
 #include "autorun/autorun.h"
 #include "board/step.h"
 #include "presentation/colourchooser.h"
+#include "presentation/coverlayer.h"
 #include "presentation/presenter.h"
 #include "presentation/writinglayer.h"
 
@@ -137,6 +138,9 @@ int main(int argc, char** argv) {
         std::printf("stroke_to_pixels_ms=%.4f\n", percentile(strokes, 0.5));
         std::printf("stroke_to_pixels_p99_ms=%.4f\n", percentile(strokes, 0.99));
         std::printf("step_with_1000_strokes_ms=%.4f\n", percentile(timeSteps(5), 0.5));
+        // The covers on: each column printed arrives under its card.
+        form.findChild<CoverLayer*>()->toggle();
+        std::printf("step_with_covers_ms=%.4f\n", percentile(timeSteps(5), 0.5));
         presenter.setZoom(2);
         presenter.toggleFullScreen();
         QCoreApplication::processEvents();

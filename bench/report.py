@@ -118,6 +118,7 @@ rows = [
      "<= 16.7"),
     ("step with 1,000 strokes written, median (ms)", pen["step_with_1000_strokes_ms"], "<= 1"),
     ("step before any writing, median (ms)", pen["step_before_pen_ms"], ""),
+    ("step with the writing and the covers on, median (ms)", pen["step_with_covers_ms"], "<= 1"),
     ("repaint at zoom 2 full screen with 1,000 strokes, median (ms)",
      pen["repaint_zoom2_full_1000_strokes_ms"], "<= 16"),
 ]

@@ -2,6 +2,7 @@
 
 #include "app/window/form1.h"
 #include "app/wiring.h"
+#include "presentation/coverlayer.h"
 #include "presentation/presenter.h"
 
 #include <QCheckBox>
@@ -66,6 +67,19 @@ void addRows(const char* column, std::initializer_list<std::pair<const char*, T>
     QTest::addColumn<T>(column);
     for (const auto& [name, value] : rows)
         QTest::newRow(name) << value;
+}
+
+// A press on a card of the covers (-1: the graph's) where the panel beneath
+// shows it; false when there is no such card.
+inline bool pressCard(Form1& form, int column) {
+    for (const CoverLayer::Card& card : form.findChild<CoverLayer*>()->cards())
+        if (card.column == column) {
+            QWidget& view = (column < 0 ? form.gamen : form.hyo)->inner();
+            QTest::mouseClick(&view, Qt::LeftButton, {},
+                              view.mapFrom(form.stage, card.rect.center()));
+            return true;
+        }
+    return false;
 }
 
 inline QRgb pixelAt(const PictureBox* box, int x, int y) {

@@ -8,6 +8,7 @@
 #include "readers/accessibility.h"
 
 #include <QAccessible>
+#include <QAction>
 
 #include <QSignalSpy>
 
@@ -93,6 +94,27 @@ class TestClass : public QObject {
         QVERIFY(ClassFixture::pupilSession(pupil).following());
     }
 
+    // The teacher's covers, and each card lifted, cover the pupils' lessons
+    // too; a following pupil cannot lift them, a free one can.
+    void coversTravelWithTheTeacher() {
+        Form1& pupil = room->join(broker.opener());
+        showPanelsAndChoose(teacher(), 1);
+        stepTeacher(4);
+        teacher().findChild<CoverLayer*>()->action()->trigger(); // K
+        QVERIFY(pressCard(teacher(), 1));
+        stepTeacher(2);
+        const CoverState teachers = teacher().findChild<CoverLayer*>()->state();
+        QCOMPARE(teachers, (CoverState{true, 0b10, true}));
+        CoverLayer& covers = *pupil.findChild<CoverLayer*>();
+        QTRY_COMPARE(covers.state(), teachers);
+        QVERIFY(pressCard(pupil, 0));
+        covers.action()->trigger();
+        QCOMPARE(covers.state(), teachers);
+        QTest::mouseClick(pupil.susumu, Qt::LeftButton); // its own way now
+        QVERIFY(pressCard(pupil, 0));
+        QCOMPARE(covers.state().lifted, 0b11);
+    }
+
     // Screen readers hear the class: the pupil's status, the pause.
     void readersAreTold() {
         static QStringList told;
@@ -149,6 +171,13 @@ class TestClass : public QObject {
             << QByteArray(good).replace("\"kansu\":1", "\"kansu\":2") << "not a kansu message";
         QTest::newRow("unknown field")
             << QByteArray(good).replace("\"open\"", "\"eval\"") << "unknown field";
+        QTest::newRow("covers beyond χ = 10")
+            << QByteArray(good).replace(
+                   "\"open\"", R"("covers":{"table":true,"lifted":4096,"graph":false},"open")")
+            << "covers out of range";
+        QTest::newRow("covers in part")
+            << QByteArray(good).replace("\"open\"", R"("covers":{"table":true},"open")")
+            << "covers out of range";
         QTest::newRow("sequence 0")
             << QByteArray(good).replace("\"seq\":99", "\"seq\":0") << "sequence out of range";
     }

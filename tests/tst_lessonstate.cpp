@@ -182,6 +182,7 @@ class TestLessonState : public LessonTest {
         message.session = QStringLiteral("abcdefgh1234");
         message.sequence = 5;
         message.removed = {QStringLiteral("0123456789abcdef")};
+        message.covers = {true, 0b101, false};
         const QByteArray lesson = encodeLessonMessage(message);
         PupilReport pupil;
         pupil.name = QStringLiteral("ペンギン 3");

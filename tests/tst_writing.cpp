@@ -1,15 +1,21 @@
-// The teacher's pen: strokes on a layer over the lesson in designed pixels,
-// through the lesson's steps and runs, the eraser and Delete, the controls
-// resting while the pen is out, Esc, and the bounds on what it keeps.
+// The teacher's board. The pen: strokes on a layer over the lesson in
+// designed pixels, through the lesson's steps and runs, the eraser and
+// Delete, the controls resting while the pen is out, Esc, and the bounds on
+// what it keeps. The covers: every y hidden from eyes and readers, columns
+// arriving covered, a card lifted, K again, a table started afresh.
 
 #include "formfixture.h"
+#include "graph/graph.h"
 #include "presentation/colourchooser.h"
+#include "presentation/coverlayer.h"
 #include "presentation/presenter.h"
 #include "presentation/writinglayer.h"
+#include "table/table.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace kansu;
@@ -36,6 +42,29 @@ class TestWriting : public QObject {
         const QPoint at = form().stage->mapTo(&form(), (designed * zoom()).toPoint());
         return window.pixel(at) | 0xFF000000u;
     }
+
+    CoverLayer& covers() { return *form().findChild<CoverLayer*>(); }
+    void step(int steps, QPushButton* button = nullptr) {
+        for (int i = 0; i < steps; ++i)
+            QTest::mouseClick(button ? button : form().susumu, Qt::LeftButton);
+    }
+    QList<int> coveredColumns() {
+        QList<int> columns;
+        for (const CoverLayer::Card& card : covers().cards())
+            columns << card.column;
+        return columns;
+    }
+    void pressCard(int column) { QVERIFY(kansu::testing::pressCard(form(), column)); }
+    // The black pixels the window shows over an area of a panel: its ink.
+    int inkShown(PictureBox* box, QRectF designed) {
+        const QImage window = form().grab().toImage();
+        const QPoint origin = box->inner().mapTo(&form(), QPoint());
+        const QRect area = QRectF(designed.topLeft() * zoom(), designed.size() * zoom())
+                               .toAlignedRect()
+                               .translated(origin);
+        return pixelsOfColour(window, area, 0xFF000000u);
+    }
+    int valueInkShown(int chi) { return inkShown(form().hyo, tableValueArea(chi)); }
 
   private slots:
     void init() {
@@ -137,6 +166,85 @@ class TestWriting : public QObject {
         QTRY_VERIFY(QFileInfo::exists(path));
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
                  form().grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Every y of every quantity, from χ = 0 to 10, is under a card for the
+    // eyes, at any zoom, and never said to readers.
+    void coversHideEveryValue_data() {
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<double>("zoom");
+        for (int quantity : {0, 1, 2})
+            for (double zoom : {1.0, 2.0})
+                QTest::addRow("quantity %d zoom %g", quantity, zoom) << quantity << zoom;
+    }
+    void coversHideEveryValue() {
+        QFETCH(int, quantity);
+        QFETCH(double, zoom);
+        fixture.presenter->setZoom(zoom);
+        showPanelsAndChoose(form(), quantity);
+        step(2);
+        QTest::keyClick(&form(), Qt::Key_K);
+        step(18); // the rest arrive covered
+        QCOMPARE(coveredColumns(), QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1}));
+        // The whole y row right of its rule, and the graph right of its
+        // scale and above its numbers.
+        QCOMPARE(inkShown(form().hyo, QRectF(44, 58, 600, 60)), 0);
+        QCOMPARE(inkShown(form().gamen, QRectF(33, 0, 300, 504)), 0);
+        QVERIFY(inkShown(form().gamen, QRectF(0, 0, 30, 500)) > 0); // the scale shows
+        const QString table = form().hyo->describe();
+        QCOMPARE(table.count(QStringLiteral("かくれています")), 11);
+        QVERIFY2(!table.contains(QRegularExpression(QStringLiteral("ｙ = .*\\d"))),
+                 qPrintable(table));
+        QCOMPARE(form().gamen->describe(), QStringLiteral("グラフ：かくれています"));
+        QVERIFY(form().kokuban->describe().endsWith(QStringLiteral("ｙ = かくれています")));
+        QTest::keyClick(&form(), Qt::Key_K);
+        QVERIFY(!covers().isVisible());
+        QVERIFY(valueInkShown(10) > 0);
+        QVERIFY(!form().hyo->describe().contains(QStringLiteral("かくれています")));
+    }
+
+    // A press lifts one card; a column erased and printed again comes back
+    // covered; K again lifts all, and K once more covers all.
+    void cardsLiftOneByOne() {
+        showPanelsAndChoose(form(), 1);
+        step(6);
+        QTest::keyClick(&form(), Qt::Key_K);
+        pressCard(2);
+        QCOMPARE(coveredColumns(), QList<int>({0, 1, 3, -1}));
+        QVERIFY(valueInkShown(2) > 0);
+        QVERIFY(form().hyo->describe().endsWith(
+            QStringLiteral("ｙ = かくれています, かくれています, 4, かくれています")));
+        pressCard(-1);
+        QVERIFY(inkShown(form().gamen, graphPlottingArea()) > 0);
+        QVERIFY(form().gamen->describe().contains(QStringLiteral("(2, 4)")));
+        pressCard(3);
+        QVERIFY(form().kokuban->describe().endsWith(QStringLiteral("ｙ = 9 cm²")));
+        step(2, form().modoru); // erases χ = 3
+        step(2);
+        QCOMPARE(coveredColumns(), QList<int>({0, 1, 3}));
+        QTest::keyClick(&form(), Qt::Key_K);
+        QVERIFY(coveredColumns().isEmpty());
+        QTest::keyClick(&form(), Qt::Key_K);
+        QCOMPARE(coveredColumns(), QList<int>({0, 1, 2, 3, -1}));
+    }
+
+    // A table or graph that starts afresh starts uncovered; the other keeps
+    // its cards.
+    void freshPanelsStartUncovered() {
+        showPanelsAndChoose(form(), 1);
+        step(4);
+        QTest::keyClick(&form(), Qt::Key_K);
+        clickCheckBox(form().Check2);
+        clickCheckBox(form().Check2); // the graph drawn afresh
+        QCOMPARE(coveredColumns(), QList<int>({0, 1, 2}));
+        clickCheckBox(form().Option1[2]);
+        QVERIFY(!covers().state().on());
+        QTest::keyClick(&form(), Qt::Key_K);
+        form().Combo1->setEditText(QStringLiteral("01"));
+        QTest::mouseClick(form().jidou, Qt::LeftButton);
+        QCOMPARE(form().StepCount, 300);
+        QVERIFY(coveredColumns().isEmpty());
+        QVERIFY(valueInkShown(10) > 0);
     }
 
     // A stroke of 100,000 points and thousands of strokes: bounded.

@@ -166,6 +166,7 @@ QRect Canvas::make(DrawOp op) {
 }
 
 void Canvas::clear() {
+    ++clears_;
     pen_ = QPointF(0, 0);
     list_.clear();
     if (!design_)

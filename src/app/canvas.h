@@ -58,6 +58,9 @@ class Canvas {
     QRgb lessonColour(QRgb shown) const;
 
     void clear();
+    // How many times the surface has been cleared: what it shows started
+    // afresh since a count that differs.
+    int clears() const { return clears_; }
     void line(QPointF from, QPointF to, std::optional<QRgb> colour = std::nullopt);
     void lineRelative(QPointF from, QPointF offset, std::optional<QRgb> colour = std::nullopt);
     void lineFromPen(QPointF offset, std::optional<QRgb> colour = std::nullopt);
@@ -134,6 +137,7 @@ class Canvas {
     QRgb fillColour_ = 0xFF000000u;
     FillStyle fillStyle_ = FillStyle::None;
     int penWidth_ = 1;
+    int clears_ = 0;
     Qt::PenStyle penStyle_ = Qt::SolidLine;
     QPointF pen_{0, 0};
     QFont font_;

@@ -23,6 +23,11 @@ int roundToInt(double value);
 // sign for negative numbers) followed by the shortest decimal form.
 QString signedNumberText(double value);
 
+// What screen readers hear for a value the teacher has covered.
+inline QString coveredValueText() {
+    return QStringLiteral("かくれています");
+}
+
 // The toolkit's reading and writing of doubles, for standard libraries that
 // cannot do it themselves (the browser's): the same results as
 // std::from_chars, with no value when the number is out of range, and as

@@ -11,6 +11,7 @@
 #include "lesson.h"
 #include "platform/platform.h"
 #include "presentation/colourchooser.h"
+#include "presentation/coverlayer.h"
 #include "presentation/lessonmenu.h"
 #include "presentation/presenter.h"
 #include "presentation/writinglayer.h"
@@ -61,9 +62,14 @@ Presenter& wireForm1(Form1& form) {
     connectHandlers(form);
     // Log-out and Ctrl+C end the lesson as "終了" does.
     platform::onTerminationRequest(f, [f] { end_Click(*f); });
-    form.kokuban->setDescriber([f] { return describeBoard(*f); });
-    form.hyo->setDescriber([f] { return describeTable(*f); });
-    form.gamen->setDescriber([f] { return describeGraph(*f); });
+    // The covers lie under the writing; readers hear no covered value.
+    auto* covers = new CoverLayer(form);
+    form.kokuban->setDescriber(
+        [f, covers] { return describeBoard(*f, covers->boardValueCovered()); });
+    form.hyo->setDescriber([f, covers] {
+        return describeTable(*f, [covers](int chi) { return covers->columnCovered(chi); });
+    });
+    form.gamen->setDescriber([f, covers] { return describeGraph(*f, covers->graphCovered()); });
     Form_Load(form);
     // Heard from the lesson as loaded; its options and keys in one menu.
     auto* hearing = new Hearing(form);
@@ -82,7 +88,7 @@ Presenter& wireForm1(Form1& form) {
     new LessonMenu(form,
                    {{hearing->soundAction(), hearing->voicingAction(), hearing->playGraphAction()},
                     view,
-                    writing->menuActions(),
+                    writing->menuActions() << covers->action(),
                     classroom->menuActions()});
     return *presenter;
 }

@@ -50,16 +50,20 @@ void placeSideMarks(Form1& form) {
         placeAreaLabel((s + form.FrameSide) / 2);
 }
 
-QString describeBoard(const Form1& form) {
+QString describeBoard(const Form1& form, bool valueCovered) {
     const double chi = form.StepCount / kPixelsPerCm;
     QString text = QStringLiteral("χ = %1 cm").arg(chi, 0, 'f', 1);
-    const auto number = [](double v) { return signedNumberText(v).trimmed(); };
+    const auto value = [valueCovered](double v, const char* unit) {
+        return valueCovered
+                   ? coveredValueText()
+                   : signedNumberText(v).trimmed() + QLatin1Char(' ') + QString::fromUtf8(unit);
+    };
     if (form.selected(0))
-        text += QStringLiteral("、赤い線の長さ ｙ = %1 cm").arg(number(10 - chi));
+        text += QStringLiteral("、赤い線の長さ ｙ = ") + value(10 - chi, "cm");
     else if (form.selected(1))
-        text += QStringLiteral("、青い正方形の面積 ｙ = %1 cm²").arg(number(chi * chi));
+        text += QStringLiteral("、青い正方形の面積 ｙ = ") + value(chi * chi, "cm²");
     else if (form.selected(2))
-        text += QStringLiteral("、黄色い図形の面積 ｙ = %1 cm²").arg(number(100 - chi * chi));
+        text += QStringLiteral("、黄色い図形の面積 ｙ = ") + value(100 - chi * chi, "cm²");
     return text;
 }
 

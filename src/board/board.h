@@ -19,7 +19,8 @@ void placeSideMarks(Form1& form);
 void DrawGrid(Form1& form);
 
 // The board in words: chi and the chosen quantity's y,
-// "χ = 3.0 cm、青い正方形の面積 ｙ = 9 cm²".
-QString describeBoard(const Form1& form);
+// "χ = 3.0 cm、青い正方形の面積 ｙ = 9 cm²"; while y is covered, without
+// its value.
+QString describeBoard(const Form1& form, bool valueCovered = false);
 
 } // namespace kansu

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <array>
+#include <cmath>
 
 namespace kansu {
 
@@ -12,9 +13,9 @@ namespace {
 
 constexpr int kVersion = 1;
 
-constexpr std::array<const char*, 12> kActNames{"sync",     "step", "back",    "reset",
-                                                "quantity", "grid", "graph",   "table",
-                                                "speed",    "run",  "runstep", "runend"};
+constexpr std::array<const char*, 13> kActNames{"sync",    "step",   "back",  "reset", "quantity",
+                                                "grid",    "graph",  "table", "speed", "run",
+                                                "runstep", "runend", "covers"};
 constexpr std::array<const char*, 3> kModeNames{"follow", "free", "pause"};
 
 template <typename Enum, size_t N>
@@ -69,6 +70,54 @@ QString why(QString* reason, const QString& text) {
     return text;
 }
 
+QJsonObject coversObject(const CoverState& covers) {
+    return {{QStringLiteral("table"), covers.table},
+            {QStringLiteral("lifted"), covers.lifted},
+            {QStringLiteral("graph"), covers.graph}};
+}
+
+// The covers, whole: both switches, and the lifted columns as bits of
+// chi = 0 … 10.
+std::optional<CoverState> readCovers(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || object.size() != 3)
+        return std::nullopt;
+    const QJsonValue table = object.value(QLatin1String("table"));
+    const QJsonValue graph = object.value(QLatin1String("graph"));
+    const QJsonValue lifted = object.value(QLatin1String("lifted"));
+    const double bits = lifted.toDouble(-1);
+    if (!table.isBool() || !graph.isBool() || !lifted.isDouble() || bits < 0 ||
+        bits >= (1 << CoverState::kColumns) || bits != std::floor(bits))
+        return std::nullopt;
+    return CoverState{table.toBool(), quint16(bits), graph.toBool()};
+}
+
+// How the teacher has the class, beside its lesson: what is wrong with it,
+// or nothing.
+QString readClassSettings(const QJsonObject& object, LessonMessage& message) {
+    for (const char* flag : {"running", "open"})
+        if (!object.value(QLatin1String(flag)).isBool())
+            return QStringLiteral("%1 is not true or false").arg(QLatin1String(flag));
+    message.running = object.value(QLatin1String("running")).toBool();
+    message.open = object.value(QLatin1String("open")).toBool();
+    message.gather = object.value(QLatin1String("gather")).toBool();
+    message.speed = object.value(QLatin1String("speed")).toString();
+    if (!isSpeedText(message.speed))
+        return QStringLiteral("speed out of range");
+    message.movedTo = object.value(QLatin1String("movedTo")).toString();
+    if (object.contains(QLatin1String("movedTo")) && !isToken(message.movedTo, 6, 6))
+        return QStringLiteral("movedTo is not a code");
+    const QJsonArray removed = object.value(QLatin1String("removed")).toArray();
+    if (removed.size() > 100)
+        return QStringLiteral("too many removed");
+    for (const QJsonValue& token : removed) {
+        if (!isToken(token.toString(), 8, 32))
+            return QStringLiteral("removed is not a list of tokens");
+        message.removed << token.toString();
+    }
+    return QString();
+}
+
 } // namespace
 
 bool isSpeedText(const QString& text) {
@@ -86,6 +135,8 @@ QByteArray encodeLessonMessage(const LessonMessage& message) {
     object.insert(QStringLiteral("seq"), message.sequence);
     object.insert(QStringLiteral("act"), QLatin1String(kActNames[size_t(message.act)]));
     object.insert(QStringLiteral("state"), lessonStateText(message.state));
+    if (message.covers.on())
+        object.insert(QStringLiteral("covers"), coversObject(message.covers));
     object.insert(QStringLiteral("mode"), QLatin1String(kModeNames[size_t(message.mode)]));
     object.insert(QStringLiteral("running"), message.running);
     object.insert(QStringLiteral("speed"), message.speed);
@@ -104,7 +155,8 @@ std::optional<LessonMessage> parseLessonMessage(const QByteArray& bytes, QString
         QStringLiteral("session"), QStringLiteral("seq"),     QStringLiteral("act"),
         QStringLiteral("state"),   QStringLiteral("mode"),    QStringLiteral("running"),
         QStringLiteral("speed"),   QStringLiteral("open"),    QStringLiteral("gather"),
-        QStringLiteral("movedTo"), QStringLiteral("removed"), QStringLiteral("ended")};
+        QStringLiteral("movedTo"), QStringLiteral("removed"), QStringLiteral("ended"),
+        QStringLiteral("covers")};
     const auto object = readObject(bytes, names, reason);
     if (!object)
         return std::nullopt;
@@ -133,27 +185,14 @@ std::optional<LessonMessage> parseLessonMessage(const QByteArray& bytes, QString
     if (!object->value(QLatin1String("state")).isString() || !state)
         return why(reason, QStringLiteral("state: ") + stateWhy), std::nullopt;
     message.state = *state;
-    for (const char* flag : {"running", "open"})
-        if (!object->value(QLatin1String(flag)).isBool())
-            return why(reason, QStringLiteral("%1 is not true or false").arg(QLatin1String(flag))),
-                   std::nullopt;
-    message.running = object->value(QLatin1String("running")).toBool();
-    message.open = object->value(QLatin1String("open")).toBool();
-    message.gather = object->value(QLatin1String("gather")).toBool();
-    message.speed = object->value(QLatin1String("speed")).toString();
-    if (!isSpeedText(message.speed))
-        return why(reason, QStringLiteral("speed out of range")), std::nullopt;
-    message.movedTo = object->value(QLatin1String("movedTo")).toString();
-    if (object->contains(QLatin1String("movedTo")) && !isToken(message.movedTo, 6, 6))
-        return why(reason, QStringLiteral("movedTo is not a code")), std::nullopt;
-    const QJsonArray removed = object->value(QLatin1String("removed")).toArray();
-    if (removed.size() > 100)
-        return why(reason, QStringLiteral("too many removed")), std::nullopt;
-    for (const QJsonValue& token : removed) {
-        if (!isToken(token.toString(), 8, 32))
-            return why(reason, QStringLiteral("removed is not a list of tokens")), std::nullopt;
-        message.removed << token.toString();
+    if (object->contains(QLatin1String("covers"))) {
+        const auto covers = readCovers(object->value(QLatin1String("covers")));
+        if (!covers)
+            return why(reason, QStringLiteral("covers out of range")), std::nullopt;
+        message.covers = *covers;
     }
+    if (const QString bad = readClassSettings(*object, message); !bad.isEmpty())
+        return why(reason, bad), std::nullopt;
     return message;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/lessonstate.h"
+#include "presentation/coverlayer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +33,7 @@ enum class LessonAct {
     Run,      // 自動: a run begins
     RunStep,  // a step of the run
     RunEnd,   // the run is over
+    Covers,   // かくす, or a card lifted
 };
 
 // How the teacher has the class: following the projector, each pupil on
@@ -43,6 +45,7 @@ struct LessonMessage {
     qint64 sequence = 0;
     LessonAct act = LessonAct::Sync;
     LessonState state;
+    CoverState covers; // travels only while something is covered
     ClassMode mode = ClassMode::Follow;
     bool running = false;
     QString speed = QStringLiteral("20");

@@ -5,6 +5,7 @@
 #include "board/step.h"
 #include "classlayer.h"
 #include "classrun.h"
+#include "presentation/coverlayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,8 @@ constexpr int kKeepAliveSeconds = 10;
 
 PupilSession::PupilSession(Form1& form, ClassAddress address, QString name, LinkOpener open)
     : QObject(&form), form_(form), address_(std::move(address)), name_(std::move(name)),
-      open_(std::move(open)), clientId_(newToken(kClientIdLength)), layer_(new ClassLayer(form)) {
+      open_(std::move(open)), clientId_(newToken(kClientIdLength)), layer_(new ClassLayer(form)),
+      covers_(form.findChild<CoverLayer*>()) {
     reportSoon_.setSingleShot(true);
     connect(&reportSoon_, &QTimer::timeout, this, &PupilSession::report);
     // The pupil's own clicks: it leaves the teacher's pace for its own.
@@ -123,6 +125,9 @@ void PupilSession::handle(const LessonMessage& message) {
             catchUp(message);
         if (form_.Combo1->currentText() != message.speed)
             form_.Combo1->setCurrentText(message.speed);
+        // Covered for the pupil too, to predict before the teacher shows.
+        if (covers_)
+            covers_->setState(message.covers);
         applying_ = false;
         inStep_ = true;
     } else {
@@ -168,6 +173,7 @@ void PupilSession::applyAct(const LessonMessage& message) {
         break;
     case LessonAct::Speed:
     case LessonAct::Sync:
+    case LessonAct::Covers:
         break;
     }
 }
@@ -218,6 +224,8 @@ void PupilSession::leave(const QString& notice) {
     if (std::exchange(mirroredRun_, false))
         mirrorRunButtons(form_, false);
     layer_->setPaused(false);
+    if (covers_)
+        covers_->setHeld(false);
     layer_->showNotice(notice);
     layer_->setStatus(QString());
     emit changed();
@@ -226,6 +234,9 @@ void PupilSession::leave(const QString& notice) {
 void PupilSession::showStatus() {
     if (!link_)
         return;
+    const bool teachersPace = following_ && last_ && last_->mode != ClassMode::Free;
+    if (covers_)
+        covers_->setHeld(teachersPace);
     QString status = QStringLiteral("授業 %1 ・ ").arg(address_.code);
     if (!link_->isConnected())
         status = QStringLiteral("接続が切れました。つなぎ直しています");

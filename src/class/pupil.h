@@ -13,6 +13,7 @@ namespace kansu {
 
 class Form1;
 class ClassLayer;
+class CoverLayer;
 
 using LinkOpener =
     std::function<std::unique_ptr<platform::ClassLink>(const platform::ClassLinkOptions&)>;
@@ -61,6 +62,7 @@ class PupilSession : public QObject {
     QString clientId_;
     std::unique_ptr<platform::ClassLink> link_;
     ClassLayer* layer_;
+    CoverLayer* covers_; // the teacher's, while the pupil follows
     QString teacher_; // the first teacher heard; others are not ours
     QString session_; // the class's session heard last
     qint64 lastSequence_ = 0;

@@ -3,6 +3,7 @@
 #include "app/window/form1.h"
 #include "classlayer.h"
 #include "classrun.h"
+#include "presentation/coverlayer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +47,8 @@ class EnabledWatch : public QObject {
 TeacherSession::TeacherSession(Form1& form, ClassAddress address, QString teacher, QString password,
                                LinkOpener open)
     : QObject(&form), form_(form), address_(std::move(address)), teacher_(std::move(teacher)),
-      layer_(new ClassLayer(form)), session_(newToken(kSessionLength)) {
+      layer_(new ClassLayer(form)), covers_(form.findChild<CoverLayer*>()),
+      session_(newToken(kSessionLength)) {
     platform::ClassLinkOptions options;
     options.url = address_.brokerUrl(true);
     options.clientId = QStringLiteral("t") + newToken(kTeacherIdLength);
@@ -97,6 +99,8 @@ void TeacherSession::watchLesson() {
     on(form_.Check1, &QCheckBox::toggled, LessonAct::Grid);
     on(form_.Check2, &QCheckBox::toggled, LessonAct::Graph);
     on(form_.Check3, &QCheckBox::toggled, LessonAct::Table);
+    if (covers_)
+        on(covers_, &CoverLayer::changed, LessonAct::Covers);
     for (QRadioButton* option : form_.Option1)
         connect(option, &QRadioButton::toggled, this, [this](bool selected) {
             if (selected)
@@ -143,6 +147,8 @@ void TeacherSession::publish(LessonAct act, bool gather, const QString& movedTo)
     message.sequence = ++sequence_;
     message.act = act;
     message.state = readLessonState(form_);
+    if (covers_)
+        message.covers = covers_->state();
     message.mode = mode_;
     message.running = running_;
     message.speed = speed_;

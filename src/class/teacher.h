@@ -14,6 +14,7 @@ namespace kansu {
 
 class Form1;
 class ClassLayer;
+class CoverLayer;
 
 // A pupil as its teacher knows it, while the class lasts: the name the
 // teacher's screen shows while names are hidden, and its last report.
@@ -89,6 +90,7 @@ class TeacherSession : public QObject {
     QString teacher_;
     std::unique_ptr<platform::ClassLink> link_;
     ClassLayer* layer_;
+    CoverLayer* covers_; // travel with the lesson
     QString session_;
     qint64 sequence_ = 0;
     ClassMode mode_ = ClassMode::Follow;

@@ -112,7 +112,9 @@ void PlotGraph(Form1& form, qint16 EraseMark) {
     DrawGraphAxes(form, 1);
 }
 
-QString describeGraph(const Form1& form) {
+QString describeGraph(const Form1& form, bool covered) {
+    if (covered)
+        return QStringLiteral("グラフ：") + coveredValueText();
     auto marks = form.gamen->canvas().circlesInView();
     std::sort(marks.begin(), marks.end(),
               [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); });
@@ -128,6 +130,13 @@ QString describeGraph(const Form1& form) {
     if (points.isEmpty())
         return QStringLiteral("グラフ：まだ点はない");
     return QStringLiteral("グラフの点 (χ, ｙ)：%1").arg(points.join(QStringLiteral(", ")));
+}
+
+QRectF graphPlottingArea() {
+    // A mark of chi = 0 or y = 0 reaches over the doubled axes.
+    const double reach = kMarkRadius + kMarkPenWidth;
+    return QRectF(QPointF(kGraphOrigin.x() - reach, kGridTop - reach),
+                  QPointF(kGridRight + reach, kGraphOrigin.y() + reach));
 }
 
 void Check2_Click(Form1& form) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -27,8 +28,12 @@ void PlotGraph(Form1& form, qint16 EraseMark);
 std::optional<QPointF> graphMarkCentre(const Form1& form, double chi);
 
 // The graph in words: the points its marks stand for, read on the scale
-// the axes show.
-QString describeGraph(const Form1& form);
+// the axes show; or, while it is covered, only that.
+QString describeGraph(const Form1& form, bool covered = false);
+
+// Where the marks can stand, in the panel's pixels: the grid and the axes,
+// without the scale's numbers.
+QRectF graphPlottingArea();
 
 // Shows or hides the graph panel with the "グラフ" box.
 void Check2_Click(Form1& form);

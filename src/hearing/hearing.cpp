@@ -4,7 +4,6 @@
 
 #include "app/window/form1.h"
 #include "autorun/autorun.h"
-#include "board/board.h"
 #include "platform/platform.h"
 #include "presentation/keylist.h"
 
@@ -90,7 +89,7 @@ void Hearing::notice() {
         tone(form_.StepCount / kPixelsPerCm, stepToneMilliseconds(running(), pause));
     }
     if (voicing_->isChecked())
-        say(describeBoard(form_));
+        say(form_.kokuban->describe());
 }
 
 void Hearing::tone(double chi, int milliseconds) {
@@ -115,7 +114,7 @@ void Hearing::soundSwitched(bool on) {
 void Hearing::voicingSwitched(bool on) {
     heard_ = stepAndQuantity();
     if (on)
-        say(describeBoard(form_));
+        say(form_.kokuban->describe());
     else
         platform::stopSpeaking();
 }
@@ -158,7 +157,7 @@ bool Hearing::eventFilter(QObject* watched, QEvent* event) {
         if (!form_.jidou->isEnabled())
             runSeen_ = true;
         else if (std::exchange(runSeen_, false) && voicing_->isChecked())
-            say(QStringLiteral("止まりました。") + describeBoard(form_));
+            say(QStringLiteral("止まりました。") + form_.kokuban->describe());
         break;
     default:
         break;

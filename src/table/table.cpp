@@ -18,6 +18,12 @@ constexpr double kFirstColumn = 60;
 constexpr double kChiRow = 25;
 constexpr double kValueRow = 70;
 
+// The column a number printed at this pen x belongs to: a y stands at most
+// 20 pixels to the left of its chi, or 10 to the right.
+int columnAt(double penX) {
+    return roundToInt((penX - kFirstColumn) / kColumnWidth);
+}
+
 } // namespace
 
 void DrawTable(Form1& form, qint16 EraseColumn) {
@@ -58,14 +64,20 @@ void DrawTable(Form1& form, qint16 EraseColumn) {
     }
 }
 
-QString describeTable(const Form1& form) {
+QString describeTable(const Form1& form, const std::function<bool(int chi)>& covered) {
     auto numbers = form.hyo->canvas().numbersInView();
     std::sort(numbers.begin(), numbers.end(),
               [](const auto& a, const auto& b) { return a.pen.x() < b.pen.x(); });
     QStringList chiRow;
     QStringList valueRow;
-    for (const auto& n : numbers)
-        (n.pen.y() == kChiRow ? chiRow : valueRow) << signedNumberText(n.value).trimmed();
+    for (const auto& n : numbers) {
+        if (n.pen.y() == kChiRow)
+            chiRow << signedNumberText(n.value).trimmed();
+        else if (covered && covered(columnAt(n.pen.x())))
+            valueRow << coveredValueText();
+        else
+            valueRow << signedNumberText(n.value).trimmed();
+    }
     if (chiRow.isEmpty() && valueRow.isEmpty())
         return QStringLiteral("表：まだ値はない");
     // With no quantity chosen only the chi row is printed.
@@ -74,6 +86,20 @@ QString describeTable(const Form1& form) {
             .arg(chiRow.join(QStringLiteral(", ")));
     return QStringLiteral("表：χ = %1；ｙ = %2")
         .arg(chiRow.join(QStringLiteral(", ")), valueRow.join(QStringLiteral(", ")));
+}
+
+std::vector<int> printedTableColumns(const Form1& form) {
+    std::vector<int> columns;
+    for (const auto& n : form.hyo->canvas().numbersInView())
+        if (n.pen.y() == kChiRow)
+            columns.push_back(columnAt(n.pen.x()));
+    std::sort(columns.begin(), columns.end());
+    return columns;
+}
+
+QRectF tableValueArea(int chi) {
+    // Below the rule under the chi row (y = 56), one column's width.
+    return QRectF(kColumnWidth * chi + kFirstColumn - 15, 59, kColumnWidth - 2, 48);
 }
 
 void Check3_Click(Form1& form) {

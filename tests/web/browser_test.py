@@ -333,6 +333,49 @@ def check_touch(page, url, desktop, expect):
     page.collect_errors()
 
 
+READERS_TEXT = """return [...document.querySelectorAll('#kansu-layer *, #kansu-told')].map((e) =>
+    [e.textContent, e.getAttribute('aria-label'), e.getAttribute('aria-description')].join(' '))
+    .join('\\n');"""
+
+
+def check_board(page, url, desktop, shots, expect):
+    """The teacher's board on a touch screen: with the pen (P) a finger
+    writes on the board, and かくす (K) keeps every y of the table and the
+    graph out of the page's layer for screen readers."""
+    page.driver.get("about:blank")  # a new hash alone would not open the page again
+    page.open(url, PAGE, 1, touch=True)
+    left, top, width, height = wait_until(lambda: page.script(LAYER_BOXES).get("黒板"))
+    x = round(left + width - 25)  # beside the yellow figure
+    page.click(x, top + 20)  # the lesson has the keys
+    page.keys("p")
+    column = [(x, round(top + 60 + 10 * i)) for i in range(20)]
+
+    def chalk():
+        picture = page.screenshot()
+        return sum(1 for _, y in column for dx in range(-3, 4)
+                   if picture.getpixel((x + dx, y)) == (255, 255, 255))
+
+    before = chalk()
+    page.drag(column)
+    after = wait_until(lambda: chalk() > before + 100 and chalk())
+    expect(after, f"Chromium: a finger writes with the pen ({before} → {after} chalk pixels)")
+
+    page.driver.get("about:blank")
+    page.open(url + "#chi=5&y=blue&graph=1&table=1", PAGE, 1, touch=True)
+    page.click(x, top + 20)
+    shown = page.script(READERS_TEXT)
+    page.keys("k")
+    # Six values of the table, the graph and the board's y.
+    covered = wait_until(lambda: page.script(READERS_TEXT).count("かくれています") >= 8)
+    text = page.script(READERS_TEXT)
+    page.screenshot().save(os.path.join(shots, "Chromium-covers.png"))
+    # χ runs to 5 here: 9, 16 and 25 can only be values of y.
+    leaked = [value for value in ("9", "16", "25") if value in text]
+    expect("25" in shown and covered and not leaked,
+           f"Chromium: with the covers on, the readers' layer holds no covered y ({leaked})")
+    page.collect_errors()
+
+
 TOLD = "return document.querySelector('#kansu-told').textContent;"
 HEARD = """
     window.kansuHeard = {tones: 0, said: [], voice: !!window.speechSynthesis};
@@ -524,6 +567,9 @@ def check(pages, url, site, desktop, shots, single=None):
             check_screens(page, url, desktop, shots, expect)
             check_readers(page, url, desktop, expect)
             check_colours(page, url, shots, expect)
+            # (Before the pinches: after one, Chromium's emulated touch
+            # reaches no page opened afterwards.)
+            check_board(page, url, desktop, shots, expect)
             check_touch(page, url, desktop, expect)
             check_axe(page, url, desktop, expect)
             check_offline(page, site, desktop, shots, expect)

@@ -195,6 +195,16 @@ class Chromium(Page):
             self.script("return new Promise((done) => requestAnimationFrame(done));")
         send({"type": "touchEnd", "touchPoints": []})
 
+    def drag(self, points):
+        """One finger put down on the first point, moved through the others
+        a frame apart, and lifted."""
+        send = functools.partial(self.driver.execute_cdp_cmd, "Input.dispatchTouchEvent")
+        kinds = ["touchStart"] + ["touchMove"] * (len(points) - 1)
+        for kind, (x, y) in zip(kinds, points):
+            send({"type": kind, "touchPoints": [{"x": x, "y": y, "id": 0}]})
+            self.script("return new Promise((done) => requestAnimationFrame(done));")
+        send({"type": "touchEnd", "touchPoints": []})
+
     def collect_errors(self):
         super().collect_errors()
         for entry in self.driver.get_log("browser"):
