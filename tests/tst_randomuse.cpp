@@ -6,7 +6,9 @@
 #include "autorun/autorun.h"
 #include "board/step.h"
 #include "formfixture.h"
+#include "table/table.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTest>
 #include <random>
@@ -71,6 +73,7 @@ enum class Action {
     Option,
     TypeChi,
     TypeSpeed,
+    Covers,
 };
 
 } // namespace
@@ -87,6 +90,7 @@ class TestRandomUse : public QObject {
     void checkBoard();
     void checkAtRest();
     void checkInPause();
+    void checkCovers();
 
     Form1& form() { return *fixture.form; }
 
@@ -133,8 +137,31 @@ void TestRandomUse::checkBoard() {
     }
 }
 
+// A card over each covered column of the table and no other; what readers
+// hear of the table is made whatever it holds.
+void TestRandomUse::checkCovers() {
+    const CoverLayer& covers = *form().findChild<CoverLayer*>();
+    const std::vector<int> printed = printedTableColumns(form());
+    QList<int> carded;
+    for (const CoverLayer::Card& card : covers.cards())
+        if (card.column >= 0)
+            carded << card.column;
+    QList<int> wanted;
+    for (int chi : printed)
+        if (chi >= 0 && chi <= 10 && covers.columnCovered(chi))
+            wanted << chi;
+    if (carded != wanted)
+        return fail(QStringLiteral("cards over %1 columns, %2 covered")
+                        .arg(carded.size())
+                        .arg(wanted.size()));
+    if (covers.cards().empty() == covers.isVisible())
+        return fail(QStringLiteral("covers shown without cards, or hidden with them"));
+    (void)form().hyo->describe();
+}
+
 void TestRandomUse::checkAtRest() {
     checkBoard();
+    checkCovers();
     Form1& f = form();
     if (!f.jidou->isEnabled() || f.tomeru->isEnabled() || !f.susumu->isEnabled() ||
         !f.modoru->isEnabled() || !f.Command1->isEnabled() || f.StopRequested != 0)
@@ -169,7 +196,7 @@ void TestRandomUse::act() {
         Action::Forward,       Action::Forward,   Action::Forward, Action::Back,   Action::Back,
         Action::InitialScreen, Action::Run,       Action::Stop,    Action::Quit,   Action::Grid,
         Action::Grid,          Action::Graph,     Action::Table,   Action::Option, Action::Option,
-        Action::TypeChi,       Action::TypeSpeed,
+        Action::TypeChi,       Action::TypeSpeed, Action::Covers,
     };
     const Action action = kWeighted[pick(std::size(kWeighted))];
     const auto rewritesChi = [&](bool happened) {
@@ -231,6 +258,14 @@ void TestRandomUse::act() {
         ++typed;
         f.Combo1->setEditText(corpus[pick(int(corpus.size()))]);
         break;
+    case Action::Covers: { // K, or a press on one of the cards
+        CoverLayer& covers = *f.findChild<CoverLayer*>();
+        if (covers.cards().empty() || pick(3) == 0)
+            covers.action()->trigger();
+        else
+            pressCard(f, covers.cards()[size_t(pick(int(covers.cards().size())))].column);
+        break;
+    }
     }
 }
 

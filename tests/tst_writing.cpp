@@ -204,11 +204,12 @@ class TestWriting : public QObject {
     }
 
     // A press lifts one card; a column erased and printed again comes back
-    // covered; K again lifts all, and K once more covers all.
+    // covered; K again lifts all, and K once more covers all. At any zoom.
     void cardsLiftOneByOne() {
         showPanelsAndChoose(form(), 1);
         step(6);
         QTest::keyClick(&form(), Qt::Key_K);
+        fixture.presenter->setZoom(2); // the cards follow the panels
         pressCard(2);
         QCOMPARE(coveredColumns(), QList<int>({0, 1, 3, -1}));
         QVERIFY(valueInkShown(2) > 0);

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -123,28 +124,34 @@ void CoverLayer::graphDrawn() {
 }
 
 void CoverLayer::place() {
-    cards_.clear();
+    std::vector<Card> cards;
+    // (A column of a χ typed beyond 0 … 10 lies outside the panel, or
+    // nearly: readers still hear it covered.)
     if (state_.table)
         for (int chi : printedTableColumns(form_))
-            if (columnCovered(chi))
-                cards_.push_back({chi, shownOn(*this, *form_.hyo, tableValueArea(chi))});
+            if (chi >= 0 && chi < CoverState::kColumns && columnCovered(chi))
+                cards.push_back({chi, shownOn(*this, *form_.hyo, tableValueArea(chi))});
     if (state_.graph)
-        cards_.push_back({-1, shownOn(*this, *form_.gamen, graphPlottingArea())});
+        cards.push_back({-1, shownOn(*this, *form_.gamen, graphPlottingArea())});
+    action_->setChecked(state_.on());
+    // A step that brings no new column paints nothing.
+    if (cards == cards_)
+        return;
+    cards_ = std::move(cards);
     QRegion region;
     for (const Card& card : cards_)
         region += card.rect;
-    action_->setChecked(state_.on());
     // The pointer shows where a press lifts a card.
     for (PictureBox* box : {form_.hyo, form_.gamen}) {
         box->inner().setMouseTracking(!cards_.empty());
         if (cards_.empty())
             box->inner().unsetCursor();
     }
-    // Where a card was, the lesson shows again.
-    update(shown_);
+    // Only what changed is painted again: where a card went, the lesson
+    // shows; where one came, it shows.
+    update(shown_.xored(region));
     shown_ = region;
     setVisible(!region.isEmpty());
-    update(region);
 }
 
 void CoverLayer::lift(const Card& card) {
@@ -175,13 +182,15 @@ void CoverLayer::tellReaders(const CoverState& before) {
         notice_.tell(form_.hyo->describe());
 }
 
-void CoverLayer::paintEvent(QPaintEvent*) {
+void CoverLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double zoom = double(form_.stage->width()) / std::max(1, form_.designSize().width());
     QFont mark = font();
     mark.setBold(true);
     for (const Card& card : cards_) {
+        if (!event->region().intersects(card.rect))
+            continue;
         painter.fillRect(card.rect, QColor(kCardColour));
         painter.setPen(QPen(QColor(kCardEdge), std::max(1.0, 2 * zoom)));
         painter.drawRect(QRectF(card.rect).adjusted(zoom, zoom, -zoom, -zoom));

@@ -56,6 +56,7 @@ class CoverLayer : public QWidget {
     struct Card {
         int column;
         QRect rect;
+        bool operator==(const Card&) const = default;
     };
     const std::vector<Card>& cards() const { return cards_; }
 
