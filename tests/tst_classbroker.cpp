@@ -8,6 +8,7 @@
 #include "class/pupiltiles.h"
 #include "classfixture.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -104,9 +105,14 @@ class TestClassBroker : public QObject {
         showPanelsAndChoose(room.form(), 1);
         stepTeacher(6);
         QTRY_VERIFY_WITH_TIMEOUT(sameSurfaces(room.form(), pupil(0)), kBrokerWait);
+        CoverLayer& covers = *room.form().findChild<CoverLayer*>();
+        covers.action()->trigger(); // かくす, which a late joiner gets too
         room.join(&platform::openClassLink);
         QTRY_VERIFY_WITH_TIMEOUT(sameSurfaces(room.form(), pupil(1)), kBrokerWait);
         QTRY_COMPARE(room.session().pupilsPresent(), 2);
+        for (int i = 0; i < 2; ++i)
+            QTRY_COMPARE(pupil(i).findChild<CoverLayer*>()->state(), covers.state());
+        covers.action()->trigger();
     }
 
     void freeAndGather() {

@@ -250,10 +250,11 @@ void WritingLayer::paintEvent(QPaintEvent* event) {
         }
     }
     // Steps repaint the board beneath: the writing is copied, not drawn again.
+    // (A step's region is a few small pieces far apart: each alone.)
     QPainter painter(this);
-    painter.drawPixmap(
-        event->rect(), drawn_,
-        QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+    for (const QRect& piece : event->region())
+        painter.drawPixmap(piece, drawn_,
+                           QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
 }
 
 bool WritingLayer::eventFilter(QObject* watched, QEvent* event) {
