@@ -86,6 +86,8 @@ class TestRandomUse : public QObject {
 
   private:
     void act();
+    void typeOrCover(Action action);
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
     void fail(const QString& what);
     void checkBoard();
     void checkAtRest();
@@ -188,9 +190,6 @@ void TestRandomUse::checkInPause() {
 void TestRandomUse::act() {
     ++actions;
     Form1& f = form();
-    const auto pick = [this](int n) {
-        return std::uniform_int_distribution<int>(0, n - 1)(random);
-    };
     // Steps and panel boxes are what pupils click most.
     static constexpr Action kWeighted[] = {
         Action::Forward,       Action::Forward,   Action::Forward, Action::Back,   Action::Back,
@@ -250,6 +249,18 @@ void TestRandomUse::act() {
         break;
     }
     case Action::TypeChi:
+    case Action::TypeSpeed:
+    case Action::Covers:
+        typeOrCover(action);
+        break;
+    }
+}
+
+// What is typed into the boxes, and the covers: K or a press on a card.
+void TestRandomUse::typeOrCover(Action action) {
+    Form1& f = form();
+    switch (action) {
+    case Action::TypeChi:
         ++typed;
         textTyped = true;
         f.Text1->setText(corpus[pick(int(corpus.size()))]);
@@ -258,7 +269,7 @@ void TestRandomUse::act() {
         ++typed;
         f.Combo1->setEditText(corpus[pick(int(corpus.size()))]);
         break;
-    case Action::Covers: { // K, or a press on one of the cards
+    case Action::Covers: {
         CoverLayer& covers = *f.findChild<CoverLayer*>();
         if (covers.cards().empty() || pick(3) == 0)
             covers.action()->trigger();
@@ -266,6 +277,8 @@ void TestRandomUse::act() {
             pressCard(f, covers.cards()[size_t(pick(int(covers.cards().size())))].column);
         break;
     }
+    default:
+        break;
     }
 }
 
