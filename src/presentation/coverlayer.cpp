@@ -137,21 +137,21 @@ void CoverLayer::place() {
     // A step that brings no new column paints nothing.
     if (cards == cards_)
         return;
+    // Only what changed is painted again: where a card went, the lesson
+    // shows; where one came, the card.
+    QRegion changed;
+    for (const auto& list : {cards_, cards})
+        for (const Card& card : list)
+            changed = changed.xored(card.rect);
+    update(changed);
     cards_ = std::move(cards);
-    QRegion region;
-    for (const Card& card : cards_)
-        region += card.rect;
     // The pointer shows where a press lifts a card.
     for (PictureBox* box : {form_.hyo, form_.gamen}) {
         box->inner().setMouseTracking(!cards_.empty());
         if (cards_.empty())
             box->inner().unsetCursor();
     }
-    // Only what changed is painted again: where a card went, the lesson
-    // shows; where one came, it shows.
-    update(shown_.xored(region));
-    shown_ = region;
-    setVisible(!region.isEmpty());
+    setVisible(!cards_.empty());
 }
 
 void CoverLayer::lift(const Card& card) {

@@ -3,7 +3,6 @@
 #include "readers/stepnotice.h"
 
 #include <QRect>
-#include <QRegion>
 #include <QWidget>
 #include <vector>
 
@@ -87,7 +86,6 @@ class CoverLayer : public QWidget {
     int tableClears_;
     int graphClears_;
     std::vector<Card> cards_;
-    QRegion shown_; // where the cards are
     QAction* action_;
     Notification notice_;
 };
